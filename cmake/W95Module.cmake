@@ -1,0 +1,60 @@
+# Modules carry their Windows file names: QVCOMP32.DLL is an ELF shared object whose
+# SONAME is that name, and every module finds its neighbours through $ORIGIN.
+# Installed in a machine, system DLLs sit in C:\WINDOWS\SYSTEM and the suite in
+# C:\Program Files\<dir>, two levels below the drive root; in the build tree they sit in
+# build/system and build/suite.
+set(W95_RUNPATH "\$ORIGIN:\$ORIGIN/../system:\$ORIGIN/../../WINDOWS/SYSTEM")
+
+function(_w95_windows_name target file_name)
+  string(REGEX MATCH "^(.*)(\\.[^.]+)$" _ ${file_name})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${CMAKE_MATCH_1}" SUFFIX "${CMAKE_MATCH_2}"
+    BUILD_RPATH "${W95_RUNPATH}" INSTALL_RPATH "${W95_RUNPATH}"
+    BUILD_WITH_INSTALL_RPATH ON)
+endfunction()
+
+# w95_dll(target FILE NAME.DLL [SYSTEM] SOURCES ... [LIBS ...])
+# A DLL of the suite (build/suite) or, with SYSTEM, of the personality (build/system).
+function(w95_dll target)
+  cmake_parse_arguments(A "SYSTEM" "FILE" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${A_SOURCES})
+  _w95_windows_name(${target} ${A_FILE})
+  set_target_properties(${target} PROPERTIES NO_SONAME OFF)
+  target_link_options(${target} PRIVATE "-Wl,-soname,${A_FILE}" "-Wl,--no-undefined")
+  if(A_SYSTEM)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${W95_SYSTEM_DIR})
+  else()
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${W95_SUITE_DIR})
+  endif()
+  target_link_libraries(${target} PUBLIC ${A_LIBS})
+endfunction()
+
+# w95_exe(target FILE NAME.EXE SOURCES ... [LIBS ...]): a program of the suite, started
+# through the personality's WinMain entry.
+function(w95_exe target)
+  cmake_parse_arguments(A "" "FILE" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  _w95_windows_name(${target} ${A_FILE})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W95_SUITE_DIR})
+  target_link_libraries(${target} PRIVATE w95_winmain ${A_LIBS})
+endfunction()
+
+# w95_test(target SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+function(w95_test target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE w95_testing GTest::gtest GTest::gtest_main ${A_LIBS})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "W95_BUILD_DIR=${CMAKE_BINARY_DIR};TZ=UTC")
+endfunction()
+
+# w95_embed(target VAR file): compiles a binary file into the target as
+# `extern const unsigned char VAR[]; extern const unsigned long VAR_size;`
+function(w95_embed target var file)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${var}.embed.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${file} -DOUT=${out} -DVAR=${var}
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
