@@ -12,6 +12,10 @@ namespace w95 {
 struct MachineOptions;
 
 class TestMachine : public ::testing::Test {
+public:
+    // The build tree (build/suite holds the suite, build/bin the host commands).
+    static std::string BuildDir();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -27,9 +31,6 @@ protected:
     // Runs `body` in a forked child process and returns its exit status (or -1 when it
     // died). The child sees the same machine.
     static int RunChild(const std::function<int()>& body);
-
-    // The build tree (build/suite holds the suite, build/bin the host commands).
-    static std::string BuildDir();
 
     // Machines with a CD-ROM drive or sample contents override this.
     virtual void ConfigureMachine(MachineOptions&) {}

@@ -93,18 +93,7 @@ extern "C" DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength,
 extern "C" DWORD WINAPI GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer) {
     ResolvedPath path;
     if (!ResolveExistingPath(lpszLongPath, path)) return 0;
-    auto machine = Machine::Current();
-    std::string host = machine->DriveHostDir(path.windowsPath[0]);
-    std::string shortPath = path.windowsPath.substr(0, 3);
-    std::string rest = path.hostPath.substr(host.size());
-    bool first = true;
-    for (const std::string& name : SplitPath(rest)) {
-        if (!first) shortPath += '\\';
-        shortPath += ShortNameInFolder(host, name);
-        host += "/" + name;
-        first = false;
-    }
-    return ReturnPath(shortPath, lpszShortPath, cchBuffer);
+    return ReturnPath(Machine::Current()->ShortPathOf(path), lpszShortPath, cchBuffer);
 }
 
 extern "C" UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {

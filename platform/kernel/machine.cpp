@@ -251,6 +251,19 @@ std::string Machine::FindInFolder(const std::string& hostDir, const std::string&
     return match;
 }
 
+std::string Machine::ShortPathOf(const ResolvedPath& path) const {
+    std::string host = DriveHostDir(path.windowsPath[0]);
+    std::string shortPath = path.windowsPath.substr(0, 3);
+    bool first = true;
+    for (const std::string& name : SplitPath(path.hostPath.substr(host.size()))) {
+        if (!first) shortPath += '\\';
+        shortPath += ShortNameInFolder(host, name);
+        host += "/" + name;
+        first = false;
+    }
+    return shortPath;
+}
+
 std::optional<std::string> Machine::WindowsPathOf(const std::string& hostPath) const {
     char real[PATH_MAX];
     std::string path = realpath(hostPath.c_str(), real) ? std::string(real) : hostPath;

@@ -31,12 +31,13 @@ bool ResolveInMachine(const Machine& machine, const std::string& path, const std
            resolved.exists;
 }
 
-int RunDos(const Machine& machine, const ResolvedPath& program, const std::string& currentDir, const Arguments& args) {
+int RunDos(const Machine& machine, const ResolvedPath& program, const ResolvedPath& currentDir, const Arguments& args) {
     DosRunRequest request;
     for (const auto& drive : machine.Drives())
         request.drives.push_back({drive.letter, machine.DriveHostDir(drive.letter), drive.type == DRIVE_CDROM});
-    request.program = program.windowsPath;
-    request.currentDirectory = currentDir;
+    // DOS sees 8.3 names only.
+    request.program = machine.ShortPathOf(program);
+    request.currentDirectory = machine.ShortPathOf(currentDir);
     request.args = args;
     DosRunResult result = RunDosProgram(request);
     std::cout << result.output << std::flush;
@@ -117,7 +118,7 @@ int RunRunCommand(const Arguments& args) {
         return 2;
     }
     Arguments programArgs(args.begin() + static_cast<long>(next) + 1, args.end());
-    if (IsDosExecutable(program.hostPath)) return RunDos(*machine, program, current.windowsPath, programArgs);
+    if (IsDosExecutable(program.hostPath)) return RunDos(*machine, program, current, programArgs);
     return RunNative(*machine, program, current, programArgs);
 }
 
