@@ -1,6 +1,6 @@
 // Modules are ELF objects under their Windows file names. A module's handle is its load
-// address; its export and resource tables are found by their symbol names, and only
-// accepted when they lie inside the module itself (dlsym also searches dependencies).
+// address; its export and resource tables come from functions of well-known names that
+// are only accepted when they lie inside the module itself.
 #include "kernel/modules.h"
 
 #include <dlfcn.h>
@@ -72,12 +72,17 @@ std::vector<LoadedObject> LoadedObjects() {
     return objects;
 }
 
-template <class T>
-const T* SymbolInside(void* dl, HMODULE base, const char* name) {
+// A symbol of the module itself; dlsym also answers with the module's dependencies' symbols.
+void* SymbolInside(void* dl, HMODULE base, const char* name) {
     void* symbol = dl ? dlsym(dl, name) : nullptr;
     Dl_info where;
     if (!symbol || !dladdr(symbol, &where) || where.dli_fbase != reinterpret_cast<void*>(base)) return nullptr;
-    return static_cast<const T*>(symbol);
+    return symbol;
+}
+
+template <class Function>
+Function FunctionInside(void* dl, HMODULE base, const char* name) {
+    return reinterpret_cast<Function>(SymbolInside(dl, base, name));
 }
 
 Module* FindLocked(HMODULE handle) {
@@ -110,10 +115,11 @@ static bool AttachNewModules(bool loadedByCall) {
             module.info.handle = object.base;
             module.info.hostPath = object.path;
             module.dl = dlopen(object.path == MainProgramPath() ? nullptr : object.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-            module.info.exports = SymbolInside<W95_EXPORT>(module.dl, object.base, W95_EXPORT_TABLE_SYMBOL);
-            module.info.resources = SymbolInside<W95_RESOURCE>(module.dl, object.base, W95_RESOURCE_TABLE_SYMBOL);
-            module.dllMain = reinterpret_cast<DLLMAIN_PROC>(
-                const_cast<void*>(static_cast<const void*>(SymbolInside<char>(module.dl, object.base, "DllMain"))));
+            if (auto exports = FunctionInside<W95_EXPORT_TABLE_PROC>(module.dl, object.base, W95_EXPORT_TABLE_SYMBOL))
+                module.info.exports = exports();
+            if (auto resources = FunctionInside<W95_RESOURCE_TABLE_PROC>(module.dl, object.base, W95_RESOURCE_TABLE_SYMBOL))
+                module.info.resources = resources();
+            module.dllMain = FunctionInside<DLLMAIN_PROC>(module.dl, object.base, "DllMain");
             module.loadedByCall = loadedByCall;
             fresh.push_back(&(g_modules[object.base] = module));
         }
@@ -239,8 +245,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         if (match) return reinterpret_cast<FARPROC>(entry->pfnAddress);
     }
     if (!byOrdinal)
-        if (const char* symbol = SymbolInside<char>(module->dl, hModule, lpProcName))
-            return reinterpret_cast<FARPROC>(const_cast<char*>(symbol));
+        if (auto symbol = FunctionInside<FARPROC>(module->dl, hModule, lpProcName)) return symbol;
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }

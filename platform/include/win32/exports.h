@@ -1,7 +1,19 @@
 // A module's export table: every plain export with its ordinal and name, so that
-// GetProcAddress finds it by either, as callers that link by ordinal expect.
-// Each module defines one table in its exports.cpp, ended by a zero entry:
-//   extern "C" const W95_EXPORT W95ExportTable[] = { {2, "Name", (void*)&Name}, {0, nullptr, nullptr} };
+// GetProcAddress finds it by either, as callers that link by ordinal expect. And its
+// resources: string-table rows, dialog templates, bitmaps and other binary data, found by
+// module handle, type and id.
+//
+// Each module lists them in its exports.cpp and resources.cpp, each list ended by a zero
+// entry, and publishes them with the macros below:
+//   static const W95_EXPORT kExports[] = {{2, "Name", (void*)&Name}, {0, nullptr, nullptr}};
+//   W95_DEFINE_EXPORT_TABLE(kExports)
+//   static const W95_RESOURCE kResources[] = {{RT_STRING, 1, "Text", 0}, {0, 0, nullptr, 0}};
+//   W95_DEFINE_RESOURCE_TABLE(kResources)
+// For RT_STRING the data is a NUL-terminated string and cbData may be 0.
+//
+// The tables are reached through functions of one well-known name per module: every
+// module defines the same names, and functions (unlike data) may be defined in several
+// modules of a process without a clash.
 #pragma once
 #include "types.h"
 
@@ -11,10 +23,6 @@ struct W95_EXPORT {
     void* pfnAddress;
 };
 
-// A module's resources: string-table rows, dialog templates, bitmaps and other binary
-// data, found by module handle, type and id. Defined in the module's resources.cpp:
-//   extern "C" const W95_RESOURCE W95ResourceTable[] = { {RT_STRING, 1, "Text", 0}, ..., {0, 0, nullptr, 0} };
-// For RT_STRING the data is a NUL-terminated string and cbData may be 0.
 struct W95_RESOURCE {
     WORD wType;
     WORD wId;
@@ -22,5 +30,13 @@ struct W95_RESOURCE {
     DWORD cbData;
 };
 
+typedef const W95_EXPORT* (*W95_EXPORT_TABLE_PROC)(void);
+typedef const W95_RESOURCE* (*W95_RESOURCE_TABLE_PROC)(void);
+
 #define W95_EXPORT_TABLE_SYMBOL "W95ExportTable"
 #define W95_RESOURCE_TABLE_SYMBOL "W95ResourceTable"
+
+#define W95_DEFINE_EXPORT_TABLE(table) \
+    extern "C" __attribute__((visibility("default"))) const W95_EXPORT* W95ExportTable(void) { return table; }
+#define W95_DEFINE_RESOURCE_TABLE(table) \
+    extern "C" __attribute__((visibility("default"))) const W95_RESOURCE* W95ResourceTable(void) { return table; }

@@ -16,14 +16,18 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-extern "C" const W95_EXPORT W95ExportTable[] = {
+static const W95_EXPORT kExports[] = {
     {2, "TestAdd", reinterpret_cast<void*>(&TestAdd)},
     {7, nullptr, reinterpret_cast<void*>(&TestAttachCount)},
     {0, nullptr, nullptr},
 };
 
-extern "C" const W95_RESOURCE W95ResourceTable[] = {
+W95_DEFINE_EXPORT_TABLE(kExports)
+
+static const W95_RESOURCE kResources[] = {
     {RT_STRING, 1, "First row", 0},
     {RT_STRING, 22, "Row twenty-two", 0},
     {0, 0, nullptr, 0},
 };
+
+W95_DEFINE_RESOURCE_TABLE(kResources)
