@@ -78,6 +78,10 @@ bool IsValidShortName(const std::string& name);
 
 // A machine-wide exclusive lock, held by one thread of one process at a time and
 // re-entrant within a thread. Named locks live in the session folder.
+bool AcquireMachineLock(const Machine& machine, const std::string& name);
+void ReleaseMachineLock(const Machine& machine, const std::string& name);
+
+// The same lock held for a scope.
 class MachineLock {
 public:
     MachineLock(const Machine& machine, const std::string& name);
@@ -87,7 +91,8 @@ public:
     bool Held() const { return m_held; }
 
 private:
-    std::string m_path;
+    const Machine& m_machine;
+    std::string m_name;
     bool m_held = false;
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 
 #include "kernel/machine.h"
@@ -19,38 +20,52 @@ struct HeldLock {
 // descriptors: two threads of one process exclude each other like two processes.
 thread_local std::map<std::string, HeldLock> t_heldLocks;
 
+std::string LockPath(const Machine& machine, const std::string& name) {
+    return machine.SessionDir() + "/" + name + ".lock";
+}
+
 }  // namespace
 
-MachineLock::MachineLock(const Machine& machine, const std::string& name)
-    : m_path(machine.SessionDir() + "/" + name + ".lock") {
-    HeldLock& held = t_heldLocks[m_path];
+bool AcquireMachineLock(const Machine& machine, const std::string& name) {
+    std::string path = LockPath(machine, name);
+    HeldLock& held = t_heldLocks[path];
     if (held.depth > 0) {
         ++held.depth;
-        m_held = true;
-        return;
+        return true;
     }
     mkdir(machine.SessionDir().c_str(), 0777);
-    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        t_heldLocks.erase(path);
+        return false;
+    }
     while (flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
             close(fd);
-            return;
+            t_heldLocks.erase(path);
+            return false;
         }
     }
     held.fd = fd;
     held.depth = 1;
-    m_held = true;
+    return true;
 }
 
-MachineLock::~MachineLock() {
-    if (!m_held) return;
-    HeldLock& held = t_heldLocks[m_path];
-    if (--held.depth == 0) {
-        flock(held.fd, LOCK_UN);
-        close(held.fd);
-        t_heldLocks.erase(m_path);
+void ReleaseMachineLock(const Machine& machine, const std::string& name) {
+    auto it = t_heldLocks.find(LockPath(machine, name));
+    if (it == t_heldLocks.end()) return;
+    if (--it->second.depth == 0) {
+        flock(it->second.fd, LOCK_UN);
+        close(it->second.fd);
+        t_heldLocks.erase(it);
     }
+}
+
+MachineLock::MachineLock(const Machine& machine, const std::string& name)
+    : m_machine(machine), m_name(name), m_held(AcquireMachineLock(machine, name)) {}
+
+MachineLock::~MachineLock() {
+    if (m_held) ReleaseMachineLock(m_machine, m_name);
 }
 
 }  // namespace w95

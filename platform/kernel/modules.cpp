@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel/kernel32_image.h"
 #include "kernel/paths.h"
 #include "kernel/text.h"
 
@@ -85,11 +86,6 @@ Function FunctionInside(void* dl, HMODULE base, const char* name) {
     return reinterpret_cast<Function>(SymbolInside(dl, base, name));
 }
 
-Module* FindLocked(HMODULE handle) {
-    auto it = g_modules.find(handle);
-    return it == g_modules.end() ? nullptr : &it->second;
-}
-
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -100,6 +96,18 @@ Module* FindByFileName(const std::string& wanted) {
     if (name.find('.') == std::string::npos) name += ".DLL";
     for (auto& [handle, module] : g_modules)
         if (EqualsNoCase(BaseName(module.info.hostPath), name)) return &module;
+    return nullptr;
+}
+
+bool IsKernel32(const Module& module) {
+    return EqualsNoCase(BaseName(module.info.hostPath), "KERNEL32.DLL");
+}
+
+// A module by its handle; KERNEL32 is also known by the handle of its image.
+Module* FindLocked(HMODULE handle) {
+    auto it = g_modules.find(handle);
+    if (it != g_modules.end()) return &it->second;
+    if (handle && handle == Kernel32Image()) return FindByFileName("KERNEL32.DLL");
     return nullptr;
 }
 
@@ -245,7 +253,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         if (match) return reinterpret_cast<FARPROC>(entry->pfnAddress);
     }
     if (!byOrdinal)
-        if (auto symbol = FunctionInside<FARPROC>(module->dl, hModule, lpProcName)) return symbol;
+        if (auto symbol = FunctionInside<FARPROC>(module->dl, module->info.handle, lpProcName)) return symbol;
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
@@ -262,6 +270,7 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    if (IsKernel32(*module) && Kernel32Image()) return Kernel32Image();
     return module->info.handle;
 }
 
