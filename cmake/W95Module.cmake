@@ -1,9 +1,11 @@
 # Modules carry their Windows file names: QVCOMP32.DLL is an ELF shared object whose
 # SONAME is that name, and every module finds its neighbours through $ORIGIN.
-# Installed in a machine, system DLLs sit in C:\WINDOWS\SYSTEM and the suite in
-# C:\Program Files\<dir>, two levels below the drive root; in the build tree they sit in
-# build/system and build/suite.
-set(W95_RUNPATH "\$ORIGIN:\$ORIGIN/../system:\$ORIGIN/../../WINDOWS/SYSTEM")
+# In the build tree the personality's DLLs sit in build/system beside build/suite; in a
+# machine they sit in C:\WINDOWS\SYSTEM, which programs in the drive's root, in
+# C:\WINDOWS, or one or two folders deep (C:\Program Files\Mendwell) find here.
+# Programs started by the personality also get the machine's system directory in
+# LD_LIBRARY_PATH, wherever they lie.
+set(W95_RUNPATH "\$ORIGIN:\$ORIGIN/../system:\$ORIGIN/SYSTEM:\$ORIGIN/WINDOWS/SYSTEM:\$ORIGIN/../WINDOWS/SYSTEM:\$ORIGIN/../../WINDOWS/SYSTEM")
 
 function(_w95_windows_name target file_name)
   string(REGEX MATCH "^(.*)(\\.[^.]+)$" _ ${file_name})

@@ -24,6 +24,7 @@ void TestMachine::SetUp() {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_root = pattern;
     MachineOptions options;
+    options.systemDlls = BuiltSystemDlls(BuildDir());
     ConfigureMachine(options);
     std::string error;
     ASSERT_TRUE(CreateMachine(m_root, options, error)) << error;

@@ -306,11 +306,27 @@ extern "C" BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName
 }
 
 extern "C" BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
+    return MoveFileExA(lpExistingFileName, lpNewFileName, 0);
+}
+
+// With MOVEFILE_REPLACE_EXISTING the target is replaced in one step (a host rename), so
+// a reader sees either the old file or the new one, never neither.
+extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if (dwFlags & ~static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     ResolvedPath source, target;
     if (!ResolveExistingPath(lpExistingFileName, source) || !ResolveApiPath(lpNewFileName, target)) return FALSE;
     if (target.exists && target.hostPath != source.hostPath) {
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return FALSE;
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (DosAttributesOf(target.hostPath) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
     }
     if (IsWriteProtected(source.windowsPath) || IsWriteProtected(target.windowsPath)) {
         SetLastError(ERROR_ACCESS_DENIED);

@@ -15,14 +15,15 @@ UINT_PTR g_nextHandle = 0x100;
 
 }  // namespace
 
+// Never destroyed: a program may end (exit() on another thread) while its threads wait.
 std::mutex& WaitMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::condition_variable& WaitCondition() {
-    static std::condition_variable condition;
-    return condition;
+    static auto* condition = new std::condition_variable;
+    return *condition;
 }
 
 void NotifyWaiters() {

@@ -10,7 +10,15 @@ using Arguments = std::vector<std::string>;
 
 int RunCreateCommand(const Arguments& args);
 int RunRunCommand(const Arguments& args);
+int RunBootCommand(const Arguments& args);
+int RunStatusCommand(const Arguments& args);
+int RunShutdownCommand(const Arguments& args);
+int RunRestartCommand(const Arguments& args);
+int RunLogoffCommand(const Arguments& args);
+int RunInstallCommand(const Arguments& args);
 
 bool IsHelpRequest(const Arguments& args);
+// The folder of the w95 program itself (build/bin).
+std::string HostCommandDir();
 
 }  // namespace w95

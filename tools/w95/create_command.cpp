@@ -1,9 +1,15 @@
+#include <filesystem>
 #include <iostream>
 
 #include "tools/w95/commands.h"
 #include "tools/w95/machine_builder.h"
 
 namespace w95 {
+
+std::string HostCommandDir() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+}
 
 bool IsHelpRequest(const Arguments& args) {
     for (const auto& arg : args)
@@ -39,6 +45,7 @@ int RunCreateCommand(const Arguments& args) {
         std::cerr << "w95 create: no folder given (w95 create --help)\n";
         return 2;
     }
+    options.systemDlls = BuiltSystemDlls(HostCommandDir() + "/..");
     std::string error;
     if (!CreateMachine(root, options, error)) {
         std::cerr << "w95 create: " << error << "\n";

@@ -44,6 +44,22 @@ bool SetValue(HKEY root, const RegistryValue& value) {
     return result == ERROR_SUCCESS;
 }
 
+bool InstallSystemDlls(const fs::path& from, const fs::path& systemDir, std::string& error) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file()) continue;
+        fs::path target = systemDir / entry.path().filename();
+        fs::create_hard_link(entry.path(), target, ec);
+        if (ec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot install " + entry.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) error = "cannot read " + from.string() + ": " + ec.message();
+    return !ec;
+}
+
 class MachineVariable {
 public:
     explicit MachineVariable(const std::string& root) {
@@ -62,6 +78,10 @@ private:
 };
 
 }  // namespace
+
+std::string BuiltSystemDlls(const std::string& buildDir) {
+    return buildDir + "/system";
+}
 
 bool CreateMachine(const std::string& root, const MachineOptions& options, std::string& error) {
     std::error_code ec;
@@ -86,6 +106,9 @@ bool CreateMachine(const std::string& root, const MachineOptions& options, std::
         fs::create_directories(base / "D", ec);
     }
     if (!WriteText(base / "machine.ini", ini, error)) return false;
+
+    if (!options.systemDlls.empty() && !InstallSystemDlls(options.systemDlls, base / "C/WINDOWS/SYSTEM", error))
+        return false;
 
     const StartupFiles& files = options.sample ? SampleStartupFiles() : PlainStartupFiles();
     for (const auto& file : files.files)

@@ -62,6 +62,10 @@ int RunNative(const Machine& machine, const ResolvedPath& program, const Resolve
     }
     if (pid == 0) {
         setenv("W95_MACHINE", machine.Root().c_str(), 1);
+        // The machine's system directory is where Windows finds its DLLs for any program.
+        ResolvedPath system;
+        if (ResolveInMachine(machine, machine.WindowsDir() + "\\SYSTEM", "C:\\", system))
+            setenv("LD_LIBRARY_PATH", system.hostPath.c_str(), 1);
         if (chdir(currentDir.hostPath.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.hostPath.c_str()));

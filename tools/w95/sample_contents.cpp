@@ -16,6 +16,7 @@ std::vector<RegistryValue> BaseRegistry() {
         {'M', kCurrentVersion, "ProgramFilesDir", REG_SZ, "C:\\Program Files", 0},
         {'M', "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", nullptr, REG_NONE, nullptr, 0},
         {'M', "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", nullptr, REG_NONE, nullptr, 0},
+        {'M', "SOFTWARE\\Classes", nullptr, REG_NONE, nullptr, 0},
         {'M', "System\\CurrentControlSet\\control", "Current User", REG_SZ, "", 0},
         {'M', "Config\\0001", "FriendlyName", REG_SZ, "Original Configuration", 0},
         {'U', ".DEFAULT\\Control Panel\\Desktop", "Wallpaper", REG_SZ, "(None)", 0},

@@ -1,0 +1,3 @@
+#include "mfc/cobject.h"
+
+CObject::~CObject() = default;

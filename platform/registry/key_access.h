@@ -1,0 +1,42 @@
+// One API call's access to a key: its hive brought up to date and, for a write, the
+// machine-wide lock held until the call is done, so that what the call read is still
+// true when it writes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include <win32/types.h>
+#include "registry/hive_change.h"
+#include "registry/registry_state.h"
+
+namespace w95 {
+
+// Splits a sub-key argument into its names; null, "" and empty components (leading,
+// trailing or doubled backslashes) give nothing. ERROR_INVALID_PARAMETER for a name
+// longer than 255 characters or a key nested deeper than 512 below `baseDepth`.
+LONG ParseSubKey(LPCSTR subKey, size_t baseDepth, std::vector<std::string>& names);
+
+class KeyAccess {
+public:
+    enum class Mode { Read, Write };
+    KeyAccess(const KeyLocation& location, Mode mode);
+
+    // ERROR_SUCCESS; a hive error; ERROR_KEY_DELETED when the key of an open handle is gone.
+    LONG Status() const { return m_status; }
+
+    // The key. A predefined root whose key does not exist yet reads as an empty key.
+    HiveKey& Key() { return m_key ? *m_key : m_absentRoot; }
+
+    // Writes a change whose path is relative to the key, first making a root's key when
+    // the change needs it to exist.
+    LONG Commit(HiveChange change);
+
+private:
+    KeyLocation m_location;
+    std::unique_ptr<MachineLock> m_lock;
+    LONG m_status = 0;
+    HiveKey* m_key = nullptr;
+    HiveKey m_absentRoot{""};
+};
+
+}  // namespace w95

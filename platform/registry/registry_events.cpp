@@ -1,0 +1,50 @@
+#include "registry/registry_events.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "registry/registry_state.h"
+
+namespace w95 {
+namespace {
+
+std::mutex g_sinkMutex;
+std::shared_ptr<const RegistryEventSink> g_sink;
+std::atomic<bool> g_hasSink{false};
+thread_local bool t_insideSink = false;
+
+}  // namespace
+
+void SetRegistryEventSink(RegistryEventSink sink) {
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    g_sink = sink ? std::make_shared<const RegistryEventSink>(std::move(sink)) : nullptr;
+    g_hasSink = g_sink != nullptr;
+}
+
+bool RegistryEventsWanted() {
+    return g_hasSink && !t_insideSink;
+}
+
+void ReportRegistryEvent(const RegistryEvent& event) {
+    std::shared_ptr<const RegistryEventSink> sink;
+    {
+        std::lock_guard<std::mutex> lock(g_sinkMutex);
+        sink = g_sink;
+    }
+    if (!sink || t_insideSink) return;
+    t_insideSink = true;
+    (*sink)(event);
+    t_insideSink = false;
+}
+
+DWORD RegistryHandleValue(HKEY hKey) {
+    return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(hKey));
+}
+
+HKEY RegistryHandleFromValue(DWORD value) {
+    // The predefined roots are negative 32-bit numbers, widened with their sign.
+    return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
+}
+
+}  // namespace w95

@@ -1,0 +1,41 @@
+#include <new>
+
+#include <win32/profile.h>
+
+#include "call_state.h"
+#include "change_log_format.h"
+#include "hivler.h"
+#include "log_file.h"
+#include "reg_log_parser.h"
+
+static DWORD Consolidate() {
+    CRegLogParser* pParser = new (std::nothrow) CRegLogParser;
+    if (!pParser) return HIVLER_OUT_OF_MEMORY;
+    DWORD dwResult;
+    UINT nMaxPathLen = GetPrivateProfileIntA(RM_SECTION, RM_MAX_PATH_LEN, 0, g_hivlerCall.lpszLogFile);
+    if (nMaxPathLen == 0) {
+        dwResult = HIVLER_MISSING_ENTRY;
+    } else if (!(g_hivlerCall.pszKeyPath = new (std::nothrow) char[nMaxPathLen])) {
+        dwResult = HIVLER_OUT_OF_MEMORY;
+    } else {
+        g_hivlerCall.cbKeyPath = nMaxPathLen;
+        dwResult = pParser->Walk();
+        if (dwResult == HIVLER_SUCCESS) {
+            dwResult = pParser->GetStatus();
+            if (dwResult == HIVLER_SUCCESS) pParser->WriteIndex();
+        }
+    }
+    delete pParser;
+    return dwResult;
+}
+
+extern "C" DWORD WINAPI ParseRegistryOutPut(LPCSTR lpszLogFile) {
+    if (!lpszLogFile) return HIVLER_NULL_PATH;
+    ClearHivlerCallState();
+    g_hivlerCall.lpszLogFile = lpszLogFile;
+    DWORD dwResult = Consolidate();
+    // The caller copies the log with file functions next.
+    FlushLog();
+    ClearHivlerCallState();
+    return dwResult;
+}
