@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include <win32/errors.h>
 #include <win32/kernel.h>
@@ -185,15 +186,21 @@ bool Machine::Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWO
         return false;
     }
     std::string host = DriveHostDir(fullWindowsPath[0]);
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = ERROR_NOT_READY;
-        return false;
-    }
     std::vector<std::string> parts = SplitPath(fullWindowsPath.substr(3));
+    struct stat st;
+    if (parts.empty()) {
+        if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            error = ERROR_NOT_READY;
+            return false;
+        }
+        out.hostPath = host;
+        out.exists = true;
+        return true;
+    }
+    // One lstat per component: it finds the name, tells a link, and tells a folder.
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
-        std::string found = FindInFolder(host, parts[i]);
+        std::string found = FindInFolder(host, parts[i], st);
         if (found.empty()) {
             if (!last) {
                 error = ERROR_PATH_NOT_FOUND;
@@ -204,19 +211,15 @@ bool Machine::Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWO
             return true;
         }
         host += "/" + found;
-        if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (S_ISLNK(st.st_mode)) {
             char real[PATH_MAX];
-            if (!realpath(host.c_str(), real) || !IsInside(real, m_realRoot)) {
+            if (!realpath(host.c_str(), real) || !IsInside(real, m_realRoot) || stat(host.c_str(), &st) != 0) {
                 // A link out of the machine is not followed: it looks like nothing is there.
-                if (!last) {
-                    error = ERROR_PATH_NOT_FOUND;
-                    return false;
-                }
-                error = ERROR_ACCESS_DENIED;
+                error = last ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
                 return false;
             }
         }
-        if (!last && (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+        if (!last && !S_ISDIR(st.st_mode)) {
             error = ERROR_PATH_NOT_FOUND;
             return false;
         }
@@ -228,26 +231,39 @@ bool Machine::Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWO
 
 std::string Machine::FindInFolder(const std::string& hostDir, const std::string& name) const {
     struct stat st;
-    std::string exact = hostDir + "/" + name;
-    if (lstat(exact.c_str(), &st) == 0) return name;
+    return FindInFolder(hostDir, name, st);
+}
+
+std::string Machine::FindInFolder(const std::string& hostDir, const std::string& name, struct stat& st) const {
+    if (lstat((hostDir + "/" + name).c_str(), &st) == 0) return name;
+    // Programs spell one name many ways: the last spelling found for it is tried first,
+    // and it only counts while that entry is still there.
+    static std::mutex spellingsMutex;
+    static std::unordered_map<std::string, std::string> spellings;
+    std::string key = hostDir + "/" + ToUpper(name);
+    {
+        std::lock_guard<std::mutex> lock(spellingsMutex);
+        auto it = spellings.find(key);
+        if (it != spellings.end() && lstat((hostDir + "/" + it->second).c_str(), &st) == 0) return it->second;
+    }
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return {};
     std::string match;
-    bool maybeAlias = name.find('~') != std::string::npos;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") continue;
-        if (EqualsNoCase(candidate, name)) {
+        if (candidate != "." && candidate != ".." && EqualsNoCase(candidate, name)) {
             match = candidate;
             break;
         }
     }
     closedir(dir);
-    if (match.empty() && maybeAlias) {
-        for (const auto& [longName, shortName] : ShortNamesOfFolder(hostDir)) {
-            if (EqualsNoCase(shortName, name)) return longName;
-        }
+    if (match.empty() && name.find('~') != std::string::npos) {
+        for (const auto& [longName, shortName] : ShortNamesOfFolder(hostDir))
+            if (EqualsNoCase(shortName, name)) match = longName;
     }
+    if (match.empty() || lstat((hostDir + "/" + match).c_str(), &st) != 0) return {};
+    std::lock_guard<std::mutex> lock(spellingsMutex);
+    spellings[key] = match;
     return match;
 }
 

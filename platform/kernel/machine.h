@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
+
 #include <win32/types.h>
 
 namespace w95 {
@@ -58,7 +60,9 @@ public:
     // Folder of small machine-wide state: locks, journals (ROOT/session).
     std::string SessionDir() const;
 
-    // The on-disk name in a host folder that a Windows name component stands for, or "".
+    // The on-disk name in a host folder that a Windows name component stands for, or "",
+    // with the entry's lstat.
+    std::string FindInFolder(const std::string& hostDir, const std::string& name, struct stat& st) const;
     std::string FindInFolder(const std::string& hostDir, const std::string& name) const;
 
 private:
