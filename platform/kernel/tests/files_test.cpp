@@ -138,6 +138,22 @@ TEST_F(FilesTest, CopyMoveAndDelete) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(FilesTest, MoveFileExReplacesATargetOnlyWhenAsked) {
+    WriteHostFile("C:\\NEW.DAT", "new");
+    WriteHostFile("C:\\OLD.DAT", "old");
+    EXPECT_FALSE(MoveFileExA("C:\\NEW.DAT", "C:\\OLD.DAT", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileExA("C:\\NEW.DAT", "C:\\OLD.DAT", 0x8));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    ASSERT_TRUE(SetFileAttributesA("C:\\OLD.DAT", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(MoveFileExA("C:\\NEW.DAT", "C:\\OLD.DAT", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ASSERT_TRUE(SetFileAttributesA("C:\\OLD.DAT", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(MoveFileExA("C:\\new.dat", "C:\\old.dat", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadHostFile("C:\\OLD.DAT"), "new");
+    EXPECT_FALSE(HostFileExists("C:\\NEW.DAT"));
+}
+
 TEST_F(FilesTest, DirectoriesAreMadeAndRemovedWhenEmpty) {
     EXPECT_TRUE(CreateDirectoryA("C:\\NEWDIR", nullptr));
     EXPECT_FALSE(CreateDirectoryA("C:\\NEWDIR", nullptr));

@@ -1,0 +1,17 @@
+// DATBOX32: the track file QVTRACK.DAT of a data directory, one tagTRACKINFO per tracked
+// object, keyed by the object ID.
+#pragma once
+#include "KeyedRecordFile.h"
+#include "TrackInfo.h"
+
+class CTrackFile : public CKeyedRecordFile {
+public:
+    // The data directory (QVTRACK.DAT in it) or the file's full path.
+    explicit CTrackFile(LPCSTR lpszDirectoryOrPath);
+
+    int GetFirst(tagTRACKINFO* pRecord, DWORD* pdwPos) { return GetFirstRecord(pRecord, pdwPos); }
+    int GetNext(tagTRACKINFO* pRecord, DWORD* pdwPos) { return GetNextRecord(pRecord, pdwPos); }
+    int Add(const tagTRACKINFO* pRecord) { return AddRecord(pRecord); }
+    int Update(const tagTRACKINFO* pRecord) { return UpdateRecord(pRecord); }
+    int GetObjectInfo(tagTRACKINFO* pRecord) { return FindRecord(pRecord); }
+};

@@ -1,0 +1,102 @@
+#include "KeyedRecordFile.h"
+
+#include <cstring>
+#include <string>
+
+#include <win32/kernel.h>
+
+// A directory (with a trailing backslash, or one that exists) gets the default name.
+static std::string RecordFilePath(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaultName) {
+    if (!lpszDirectoryOrPath || !*lpszDirectoryOrPath) return std::string();
+    std::string path = lpszDirectoryOrPath;
+    bool endsWithSeparator = path.back() == '\\' || path.back() == '/';
+    DWORD attributes = endsWithSeparator ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(lpszDirectoryOrPath);
+    bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!endsWithSeparator && !isDirectory) return path;
+    if (!endsWithSeparator) path += '\\';
+    return path + lpszDefaultName;
+}
+
+CKeyedRecordFile::CKeyedRecordFile(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaultName, UINT uRecordSize,
+                                   UINT uKeyOffset)
+    : CFileManager(RecordFilePath(lpszDirectoryOrPath, lpszDefaultName).c_str()),
+      m_uRecordSize(uRecordSize),
+      m_uKeyOffset(uKeyOffset) {}
+
+DWORD CKeyedRecordFile::GetTotalRecords() {
+    return GetTotalRecords(m_uRecordSize);
+}
+
+int CKeyedRecordFile::RemoveAll() {
+    return BeginOperation(true) && StoreRecords(RecordImage());
+}
+
+int CKeyedRecordFile::Remove(DWORD dwObjectID) {
+    RecordImage image;
+    if (!BeginOperation(true) || !LoadRecords(m_uRecordSize, image)) return 0;
+    long offset = OffsetOf(image, dwObjectID);
+    if (offset < 0) {
+        SetErrorCode(ERROR_NOT_FOUND);
+        return 0;
+    }
+    image.erase(image.begin() + offset, image.begin() + offset + m_uRecordSize);
+    return StoreRecords(image);
+}
+
+int CKeyedRecordFile::GetFirstRecord(LPVOID lpRecord, DWORD* pdwPos) {
+    return GetFirst(lpRecord, m_uRecordSize, pdwPos);
+}
+
+int CKeyedRecordFile::GetNextRecord(LPVOID lpRecord, DWORD* pdwPos) {
+    return GetNext(lpRecord, m_uRecordSize, pdwPos);
+}
+
+int CKeyedRecordFile::AddRecord(LPCVOID lpRecord) {
+    return Write(lpRecord, m_uRecordSize, FILE_END);
+}
+
+int CKeyedRecordFile::UpdateRecord(LPCVOID lpRecord) {
+    RecordImage image;
+    if (!BeginOperation(true)) return 0;
+    if (!lpRecord) {
+        SetErrorCode(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!LoadRecords(m_uRecordSize, image)) return 0;
+    long offset = OffsetOf(image, KeyOf(lpRecord));
+    if (offset < 0) {
+        SetErrorCode(ERROR_NOT_FOUND);
+        return 0;
+    }
+    std::memcpy(image.data() + offset, lpRecord, m_uRecordSize);
+    return StoreRecords(image);
+}
+
+int CKeyedRecordFile::FindRecord(LPVOID lpRecord) {
+    RecordImage image;
+    if (!BeginOperation(false)) return 0;
+    if (!lpRecord) {
+        SetErrorCode(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!LoadRecords(m_uRecordSize, image)) return 0;
+    long offset = OffsetOf(image, KeyOf(lpRecord));
+    if (offset < 0) {
+        SetErrorCode(ERROR_NOT_FOUND);
+        return 0;
+    }
+    std::memcpy(lpRecord, image.data() + offset, m_uRecordSize);
+    return 1;
+}
+
+long CKeyedRecordFile::OffsetOf(const RecordImage& image, DWORD dwObjectID) const {
+    for (size_t offset = 0; offset + m_uRecordSize <= image.size(); offset += m_uRecordSize)
+        if (KeyOf(image.data() + offset) == dwObjectID) return static_cast<long>(offset);
+    return -1;
+}
+
+DWORD CKeyedRecordFile::KeyOf(LPCVOID lpRecord) const {
+    DWORD key;
+    std::memcpy(&key, static_cast<const BYTE*>(lpRecord) + m_uKeyOffset, sizeof key);
+    return key;
+}
