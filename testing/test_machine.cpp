@@ -23,8 +23,7 @@ void TestMachine::SetUp() {
     char pattern[] = "/tmp/w95-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_root = pattern;
-    MachineOptions options;
-    options.systemDlls = BuiltSystemDlls(BuildDir());
+    MachineOptions options = BuiltPersonality(BuildDir());
     ConfigureMachine(options);
     std::string error;
     ASSERT_TRUE(CreateMachine(m_root, options, error)) << error;
@@ -87,7 +86,7 @@ int TestMachine::RunChild(const std::function<int()>& body) {
 
 std::string TestMachine::BuildDir() {
     const char* dir = std::getenv("W95_BUILD_DIR");
-    return dir ? dir : "build";
+    return dir ? dir : W95_DEFAULT_BUILD_DIR;
 }
 
 }  // namespace w95

@@ -28,7 +28,7 @@ int RunCreateCommand(const Arguments& args) {
         return 0;
     }
     std::string root;
-    MachineOptions options;
+    MachineOptions options = BuiltPersonality(HostCommandDir() + "/..");
     for (const auto& arg : args) {
         if (arg == "--sample") options.sample = true;
         else if (arg == "--cdrom") options.cdrom = true;
@@ -45,7 +45,6 @@ int RunCreateCommand(const Arguments& args) {
         std::cerr << "w95 create: no folder given (w95 create --help)\n";
         return 2;
     }
-    options.systemDlls = BuiltSystemDlls(HostCommandDir() + "/..");
     std::string error;
     if (!CreateMachine(root, options, error)) {
         std::cerr << "w95 create: " << error << "\n";

@@ -44,11 +44,11 @@ bool SetValue(HKEY root, const RegistryValue& value) {
     return result == ERROR_SUCCESS;
 }
 
-bool InstallSystemDlls(const fs::path& from, const fs::path& systemDir, std::string& error) {
+bool InstallFiles(const fs::path& from, const fs::path& folder, std::string& error) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(from, ec)) {
         if (!entry.is_regular_file()) continue;
-        fs::path target = systemDir / entry.path().filename();
+        fs::path target = folder / entry.path().filename();
         fs::create_hard_link(entry.path(), target, ec);
         if (ec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
         if (ec) {
@@ -79,8 +79,11 @@ private:
 
 }  // namespace
 
-std::string BuiltSystemDlls(const std::string& buildDir) {
-    return buildDir + "/system";
+MachineOptions BuiltPersonality(const std::string& buildDir) {
+    MachineOptions options;
+    options.systemDlls = buildDir + "/system";
+    options.windowsPrograms = buildDir + "/windows";
+    return options;
 }
 
 bool CreateMachine(const std::string& root, const MachineOptions& options, std::string& error) {
@@ -107,7 +110,10 @@ bool CreateMachine(const std::string& root, const MachineOptions& options, std::
     }
     if (!WriteText(base / "machine.ini", ini, error)) return false;
 
-    if (!options.systemDlls.empty() && !InstallSystemDlls(options.systemDlls, base / "C/WINDOWS/SYSTEM", error))
+    if (!options.systemDlls.empty() && !InstallFiles(options.systemDlls, base / "C/WINDOWS/SYSTEM", error))
+        return false;
+    if (!options.windowsPrograms.empty() && fs::exists(options.windowsPrograms) &&
+        !InstallFiles(options.windowsPrograms, base / "C/WINDOWS", error))
         return false;
 
     const StartupFiles& files = options.sample ? SampleStartupFiles() : PlainStartupFiles();
