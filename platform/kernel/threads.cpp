@@ -43,6 +43,12 @@ void* RunThread(void* argument) {
 }  // namespace
 
 std::shared_ptr<ThreadObject> CurrentThreadObject() {
+    // A forked child's one thread is a new thread with an id of its own.
+    static const bool forkHandled = [] {
+        pthread_atfork(nullptr, nullptr, [] { t_self = nullptr; });
+        return true;
+    }();
+    (void)forkHandled;
     if (!t_self) {
         t_self = std::make_shared<ThreadObject>();
         t_self->id = static_cast<DWORD>(syscall(SYS_gettid));

@@ -53,6 +53,11 @@ TEST_F(SyncTest, ThreadsRunAndReportTheirExitCode) {
     CloseHandle(thread);
 }
 
+TEST_F(SyncTest, AForkedChildRunsOnAThreadOfItsOwn) {
+    DWORD parent = GetCurrentThreadId();
+    EXPECT_EQ(RunChild([parent] { return GetCurrentThreadId() != parent ? 0 : 1; }), 0);
+}
+
 TEST_F(SyncTest, MutexesAreOwnedRecursivelyByOneThread) {
     HANDLE mutex = CreateMutexA(nullptr, TRUE, "QvTestMutex");
     ASSERT_NE(mutex, nullptr);
