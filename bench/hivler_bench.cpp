@@ -19,7 +19,7 @@
 
 #include "reglog_consolidation/hivler.h"
 #include "testing/change_log_writer.h"
-#include "tools/w95/machine_builder.h"
+#include "bench_machine.h"
 
 namespace {
 
@@ -96,27 +96,6 @@ void WriteRealisticLog(const char* logFile, int nRecords) {
     std::cout << "\n";
 }
 
-class BenchMachine {
-public:
-    BenchMachine() {
-        char pattern[] = "/tmp/w95-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        m_root = pattern;
-        std::string error;
-        if (!w95::CreateMachine(m_root, {}, error)) {
-            std::cerr << "cannot create the machine: " << error << "\n";
-            std::abort();
-        }
-        setenv("W95_MACHINE", m_root.c_str(), 1);
-    }
-    ~BenchMachine() { std::filesystem::remove_all(m_root); }
-
-    std::string HostPath(const std::string& fileName) const { return m_root + "/C/WINDOWS/" + fileName; }
-
-private:
-    std::string m_root;
-};
-
 BenchMachine& Machine() {
     static BenchMachine machine;
     return machine;
@@ -134,7 +113,7 @@ const PreparedLog& Log(int nRecords) {
     auto found = logs.find(nRecords);
     if (found != logs.end()) return found->second;
     std::string fileName = "LOG" + std::to_string(nRecords) + ".INI";
-    PreparedLog log{"C:\\WINDOWS\\" + fileName, Machine().HostPath(fileName), ""};
+    PreparedLog log{"C:\\WINDOWS\\" + fileName, Machine().WindowsFile(fileName), ""};
     WriteRealisticLog(log.windowsPath.c_str(), nRecords);
     std::ifstream in(log.hostPath, std::ios::binary);
     log.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

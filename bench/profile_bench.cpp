@@ -19,33 +19,12 @@
 
 #include <win32/win32.h>
 
-#include "tools/w95/machine_builder.h"
+#include "bench_machine.h"
 
 namespace {
 
 constexpr const char* kLogFile = "C:\\WINDOWS\\VADIDI.INI";
 constexpr int kRecords = 10000;
-
-// A fresh machine for each benchmark, removed afterwards.
-class BenchMachine {
-public:
-    BenchMachine() {
-        char pattern[] = "/tmp/w95-profile-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        m_root = pattern;
-        std::string error;
-        if (!w95::CreateMachine(m_root, {}, error)) std::abort();
-        setenv("W95_MACHINE", m_root.c_str(), 1);
-    }
-    ~BenchMachine() {
-        unsetenv("W95_MACHINE");
-        std::filesystem::remove_all(m_root);
-    }
-    std::string HostFile(const char* name) const { return m_root + "/C/WINDOWS/" + name; }
-
-private:
-    std::string m_root;
-};
 
 void Flush(const char* file) {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
@@ -103,8 +82,8 @@ void BM_ChangeLog(benchmark::State& state) {
         perRecord = elapsed.count() / kRecords;
     }
 
-    std::string finalBytes = ReadBytes(machine.HostFile("VADIDI.INI"));
-    double plainWrite = PlainWriteSeconds(machine.HostFile("VADIDI.INI"), finalBytes);
+    std::string finalBytes = ReadBytes(machine.WindowsFile("VADIDI.INI"));
+    double plainWrite = PlainWriteSeconds(machine.WindowsFile("VADIDI.INI"), finalBytes);
     // One more record's flush on the final file, the worst case of the run.
     auto start = std::chrono::steady_clock::now();
     WritePrivateProfileStringA("RM", "LogCount", "final", kLogFile);
@@ -129,7 +108,7 @@ void WriteLogOf(int sections) {
 void BM_AllSectionNames(benchmark::State& state) {
     BenchMachine machine;
     WriteLogOf(kRecords);
-    std::vector<char> buffer(static_cast<size_t>(std::filesystem::file_size(machine.HostFile("VADIDI.INI"))));
+    std::vector<char> buffer(static_cast<size_t>(std::filesystem::file_size(machine.WindowsFile("VADIDI.INI"))));
     for (auto _ : state) {
         DWORD length = GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()),
                                                 kLogFile);
@@ -142,7 +121,7 @@ BENCHMARK(BM_AllSectionNames)->Unit(benchmark::kMicrosecond);
 void BM_AllSectionNamesAfterOutsideChange(benchmark::State& state) {
     BenchMachine machine;
     WriteLogOf(kRecords);
-    std::string hostFile = machine.HostFile("VADIDI.INI");
+    std::string hostFile = machine.WindowsFile("VADIDI.INI");
     std::string bytes = ReadBytes(hostFile);
     std::vector<char> buffer(bytes.size());
     for (auto _ : state) {

@@ -18,32 +18,11 @@
 #include <win32/errors.h>
 #include <win32/registry.h>
 
-#include "tools/w95/machine_builder.h"
+#include "bench_machine.h"
 
 namespace {
 
 constexpr int kSets = 100000;
-
-// A fresh machine for each benchmark, removed afterwards.
-class BenchMachine {
-public:
-    BenchMachine() {
-        char pattern[] = "/tmp/w95-registry-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        m_root = pattern;
-        std::string error;
-        if (!w95::CreateMachine(m_root, {}, error)) std::abort();
-        setenv("W95_MACHINE", m_root.c_str(), 1);
-    }
-    ~BenchMachine() {
-        unsetenv("W95_MACHINE");
-        std::filesystem::remove_all(m_root);
-    }
-    std::string SystemHive() const { return m_root + "/C/WINDOWS/System.dat"; }
-
-private:
-    std::string m_root;
-};
 
 HKEY OpenBenchKey() {
     HKEY key = nullptr;
@@ -84,7 +63,7 @@ void BM_SetDistinctValues(benchmark::State& state) {
         FillDistinctValues(key, &state);
         state.PauseTiming();
         RegCloseKey(key);
-        state.counters["hive_bytes"] = static_cast<double>(std::filesystem::file_size(machine.SystemHive()));
+        state.counters["hive_bytes"] = static_cast<double>(std::filesystem::file_size(machine.WindowsFile("System.dat")));
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kSets);
@@ -96,14 +75,14 @@ void BM_RewriteFinalHive(benchmark::State& state) {
     HKEY key = OpenBenchKey();
     FillDistinctValues(key, nullptr);
     RegCloseKey(key);
-    std::ifstream in(machine.SystemHive(), std::ios::binary);
+    std::ifstream in(machine.WindowsFile("System.dat"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string temp = machine.SystemHive() + ".bench";
+    const std::string temp = machine.WindowsFile("System.dat") + ".bench";
     for (auto _ : state) {
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
         close(fd);
-        if (rename(temp.c_str(), machine.SystemHive().c_str()) != 0) std::abort();
+        if (rename(temp.c_str(), machine.WindowsFile("System.dat").c_str()) != 0) std::abort();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -28,8 +28,9 @@ protected:
     int FindRecord(LPVOID lpRecord);
 
 private:
-    // Offset in the image of the first record with the ID, or -1.
-    long OffsetOf(const RecordImage& image, DWORD dwObjectID) const;
+    // Loads the records and finds the first with the ID: its offset in the image, or -1
+    // with the error code set.
+    long Locate(RecordImage& image, DWORD dwObjectID, bool bWrites);
     DWORD KeyOf(LPCVOID lpRecord) const;
 
     UINT m_uRecordSize;

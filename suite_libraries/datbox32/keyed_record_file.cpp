@@ -33,12 +33,8 @@ int CKeyedRecordFile::RemoveAll() {
 
 int CKeyedRecordFile::Remove(DWORD dwObjectID) {
     RecordImage image;
-    if (!BeginOperation(true) || !LoadRecords(m_uRecordSize, image)) return 0;
-    long offset = OffsetOf(image, dwObjectID);
-    if (offset < 0) {
-        SetErrorCode(ERROR_NOT_FOUND);
-        return 0;
-    }
+    long offset = Locate(image, dwObjectID, true);
+    if (offset < 0) return 0;
     image.erase(image.begin() + offset, image.begin() + offset + m_uRecordSize);
     return StoreRecords(image);
 }
@@ -56,42 +52,34 @@ int CKeyedRecordFile::AddRecord(LPCVOID lpRecord) {
 }
 
 int CKeyedRecordFile::UpdateRecord(LPCVOID lpRecord) {
-    RecordImage image;
-    if (!BeginOperation(true)) return 0;
     if (!lpRecord) {
         SetErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!LoadRecords(m_uRecordSize, image)) return 0;
-    long offset = OffsetOf(image, KeyOf(lpRecord));
-    if (offset < 0) {
-        SetErrorCode(ERROR_NOT_FOUND);
-        return 0;
-    }
+    RecordImage image;
+    long offset = Locate(image, KeyOf(lpRecord), true);
+    if (offset < 0) return 0;
     std::memcpy(image.data() + offset, lpRecord, m_uRecordSize);
     return StoreRecords(image);
 }
 
 int CKeyedRecordFile::FindRecord(LPVOID lpRecord) {
-    RecordImage image;
-    if (!BeginOperation(false)) return 0;
     if (!lpRecord) {
         SetErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!LoadRecords(m_uRecordSize, image)) return 0;
-    long offset = OffsetOf(image, KeyOf(lpRecord));
-    if (offset < 0) {
-        SetErrorCode(ERROR_NOT_FOUND);
-        return 0;
-    }
+    RecordImage image;
+    long offset = Locate(image, KeyOf(lpRecord), false);
+    if (offset < 0) return 0;
     std::memcpy(lpRecord, image.data() + offset, m_uRecordSize);
     return 1;
 }
 
-long CKeyedRecordFile::OffsetOf(const RecordImage& image, DWORD dwObjectID) const {
+long CKeyedRecordFile::Locate(RecordImage& image, DWORD dwObjectID, bool bWrites) {
+    if (!BeginOperation(bWrites) || !LoadRecords(m_uRecordSize, image)) return -1;
     for (size_t offset = 0; offset + m_uRecordSize <= image.size(); offset += m_uRecordSize)
         if (KeyOf(image.data() + offset) == dwObjectID) return static_cast<long>(offset);
+    SetErrorCode(ERROR_NOT_FOUND);
     return -1;
 }
 
