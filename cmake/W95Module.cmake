@@ -37,7 +37,8 @@ function(w95_exe target)
   cmake_parse_arguments(A "" "FILE" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   _w95_windows_name(${target} ${A_FILE})
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W95_SUITE_DIR})
+  # A program's own tables (exports, resources) are found through its dynamic symbols.
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W95_SUITE_DIR} ENABLE_EXPORTS ON)
   target_link_libraries(${target} PRIVATE w95_winmain ${A_LIBS})
 endfunction()
 

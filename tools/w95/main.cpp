@@ -21,6 +21,12 @@ const Command kCommands[] = {
     {"create", "create ROOT [--sample] [--cdrom]   make a new machine", w95::RunCreateCommand},
     {"run", "run ROOT 'C:\\PATH\\PROG.EXE' [ARGS...]   run a program of the machine", w95::RunRunCommand},
     {"reg", "reg ROOT query|set|delete|export|import ...   work with the machine's registry", RunReg},
+    {"boot", "boot ROOT   start the machine's Windows session", w95::RunBootCommand},
+    {"status", "status ROOT   tell whether a session runs and list its programs", w95::RunStatusCommand},
+    {"shutdown", "shutdown ROOT [--force]   shut the session down", w95::RunShutdownCommand},
+    {"restart", "restart ROOT [--force]   end the session and boot it again", w95::RunRestartCommand},
+    {"logoff", "logoff ROOT [--force]   log the user off", w95::RunLogoffCommand},
+    {"install", "install ROOT   install the built suite into the machine", w95::RunInstallCommand},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -7,3 +7,6 @@
 #include "kernel.h"
 #include "profile.h"
 #include "registry.h"
+#include "user.h"
+#include "dialogs.h"
+#include "session.h"
