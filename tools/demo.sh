@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job on a bundled sample machine: makes a sample Windows 95 machine and shows
-# what it holds. Called by ./run demo with the build folder.
+# The main job on a bundled sample machine: makes a sample Windows 95 machine, installs
+# the suite, starts Windows, uses the suite's programs and shuts Windows down again.
+# Called by ./run demo with the build folder.
 set -euo pipefail
 build=${1:-build}
 w95="$build/bin/w95"
@@ -8,12 +9,11 @@ root="$build/demo-machine"
 
 section() { printf '\n== %s\n' "$*"; }
 
+[ -f "$root/session/leader" ] && "$w95" shutdown "$root" --force >/dev/null 2>&1 || true
 rm -rf "$root"
 "$w95" create "$root" --sample --cdrom
 section "A sample Windows 95 machine in $root"
-cat "$root/machine.ini" | tr -d '\r'
-section "Its drive C:"
-(cd "$root/C" && find . -mindepth 1 | sort | sed 's|^\./|C:\\|; s|/|\\|g')
+tr -d '\r' < "$root/machine.ini"
 for file in CONFIG.SYS AUTOEXEC.BAT; do
   section "C:\\$file"
   tr -d '\r' < "$root/C/$file"
@@ -22,11 +22,29 @@ section "C:\\WINDOWS\\WIN.INI (first lines)"
 tr -d '\r' < "$root/C/WINDOWS/WIN.INI" | head -n 12
 section "The registry: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"
 "$w95" reg "$root" export 'HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion' | tr -d '\r'
-if [ -f "$build/suite/_ROMGRAB.EXE" ] && command -v dosbox >/dev/null; then
+
+section "Installing the suite"
+"$w95" install "$root"
+"$w95" reg "$root" set 'HKLM\SOFTWARE\Halcyra Inc\Installed' InstallPath 'C:\Program Files\Mendwell'
+mkdir -p "$root/C/Program Files/Mendwell/Advisor"
+: > "$root/C/Program Files/Mendwell/Advisor/KP_TIMELOOM.HLP"
+(cd "$root/C" && find "Program Files" -maxdepth 2 | sort | sed 's|^|C:\\|; s|/|\\|g')
+
+section "Starting Windows"
+"$w95" boot "$root"
+"$w95" status "$root"
+
+section "Opening help topic 1203 of the suite's help with HELPLAUNCH.EXE"
+"$w95" run "$root" 'C:\PROGRA~1\MENDWELL\HELPLAUNCH.EXE' KP_ 1203 TIMELOOM
+grep 'WinHelp' "$root/session/ui.log" | tail -n 1
+
+if command -v dosbox >/dev/null; then
   section "The video BIOS dump tool, run in DOS on the machine"
-  mkdir -p "$root/C/UTILS"
-  cp "$build/suite/_ROMGRAB.EXE" "$root/C/UTILS/"
-  "$w95" run "$root" --cd 'C:\UTILS' 'C:\UTILS\_ROMGRAB.EXE'
-  echo "C:\\UTILS\\DMMBIOSX: $(stat -c %s "$root/C/UTILS/DMMBIOSX") bytes, starting with:"
-  od -A x -t x1 -N 32 "$root/C/UTILS/DMMBIOSX"
+  "$w95" run "$root" --cd 'C:\PROGRA~1\MENDWELL' 'C:\PROGRA~1\MENDWELL\_ROMGRAB.EXE'
+  echo "C:\\PROGRA~1\\MENDWELL\\DMMBIOSX: $(stat -c %s "$root/C/Program Files/Mendwell/DMMBIOSX") bytes, starting with:"
+  od -A x -t x1 -N 32 "$root/C/Program Files/Mendwell/DMMBIOSX"
 fi
+
+section "Shutting Windows down"
+"$w95" shutdown "$root"
+"$w95" status "$root" || true

@@ -164,8 +164,6 @@ const StartupFiles& SampleStartupFiles() {
             {'M', kCurrentVersion, "RegisteredOrganization", REG_SZ, "Sample Office", 0},
             {'M', kCurrentVersion, "ProductId", REG_SZ, "12345-OEM-0012345-12345", 0},
             {'M', kCurrentVersion, "MediaPath", REG_SZ, "C:\\WINDOWS\\MEDIA", 0},
-            {'M', "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "SystemTray", REG_SZ, "SysTray.Exe", 0},
-            {'M', "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "ScanRegistry", REG_SZ, "C:\\WINDOWS\\scanregw.exe /autorun", 0},
             {'M', "SOFTWARE\\Classes\\.txt", nullptr, REG_SZ, "txtfile", 0},
             {'M', "SOFTWARE\\Classes\\txtfile", nullptr, REG_SZ, "Text Document", 0},
             {'M', "SOFTWARE\\Classes\\txtfile\\shell\\open\\command", nullptr, REG_SZ, "C:\\WINDOWS\\NOTEPAD.EXE %1", 0},
