@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "user/process_identity.h"
+#include "session/process_identity.h"
 
 namespace w95::user {
 namespace {
@@ -147,7 +147,7 @@ void MachineWindowTable::Withdraw(DWORD handle) const {
 }
 
 bool MachineWindowTable::IsLive(const WindowRecord& record) const {
-    return ProcessStartTime(record.processId) == record.processStart;
+    return session::IsAlive({static_cast<pid_t>(record.processId), record.processStart});
 }
 
 std::vector<WindowRecord> MachineWindowTable::LiveRecords() const {

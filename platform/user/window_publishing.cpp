@@ -6,7 +6,7 @@
 
 #include <win32/kernel.h>
 #include "user/message_channel.h"
-#include "user/process_identity.h"
+#include "session/process_identity.h"
 
 namespace w95::user {
 namespace {
@@ -23,7 +23,7 @@ unsigned long long OwnStartTime() {
     static pid_t cachedFor = 0;
     static unsigned long long start = 0;
     if (cachedFor != getpid()) {
-        start = ProcessStartTime(static_cast<DWORD>(getpid()));
+        start = session::CurrentProcessIdentity().startTime;
         cachedFor = getpid();
     }
     return start;
