@@ -11,6 +11,7 @@
 
 #include <win32/win32.h>
 
+#include "testing/host_command.h"
 #include "tools/w95/machine_builder.h"
 #include "ui/ui_text.h"
 
@@ -40,19 +41,9 @@ void LauncherMachine::SetInstalled(const std::string& name, const std::string& t
 }
 
 int LauncherMachine::RunLauncher(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{BuildDir() + "/bin/w95", "run", Root(), kProgramDir + "\\HELPLAUNCH.EXE"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        execv(pointers[0], pointers.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> command{"run", Root(), kProgramDir + "\\HELPLAUNCH.EXE"};
+    command.insert(command.end(), args.begin(), args.end());
+    return w95::RunW95(command).exitCode;
 }
 
 std::vector<std::string> LauncherMachine::HelpCommandsUntil(const std::string& awaited) {

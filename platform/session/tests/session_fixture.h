@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/host_command.h"
 #include "testing/test_machine.h"
 
 namespace w95::session {
@@ -19,13 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    struct CommandResult {
-        int exitCode = -1;
-        std::string out;
-        std::string err;
-    };
+    using CommandResult = HostCommandResult;
     // Runs build/bin/w95 with `args` (ROOT is not added); killed after a minute.
-    static CommandResult W95(const std::vector<std::string>& args);
+    static CommandResult W95(const std::vector<std::string>& args) { return RunW95(args); }
 
     // Polls `condition` until it holds or `timeoutMs` passed.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);

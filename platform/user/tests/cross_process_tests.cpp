@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "testing/host_command.h"
 #include "window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -43,14 +44,7 @@ protected:
 
     // Starts WNDTEST.EXE with `w95 run` and waits for its window.
     HWND StartProgram() {
-        std::string w95 = BuildDir() + "/bin/w95";
-        std::string root = Root();
-        m_runner = fork();
-        if (m_runner == 0) {
-            execl(w95.c_str(), w95.c_str(), "run", root.c_str(), "C:\\TEST\\WNDTEST.EXE", kProgramClass, kProgramTitle,
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        m_runner = w95::StartW95({"run", Root(), "C:\\TEST\\WNDTEST.EXE", kProgramClass, kProgramTitle});
         auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             HWND hwnd = FindWindowA(kProgramClass, kProgramTitle);
