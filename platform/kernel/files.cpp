@@ -332,7 +332,11 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) {
+    // A new spelling of the same name renames the file to that spelling.
+    std::string targetHost = target.hostPath;
+    if (target.exists && target.hostPath == source.hostPath)
+        targetHost = targetHost.substr(0, targetHost.rfind('/') + 1) + target.windowsPath.substr(target.windowsPath.rfind('\\') + 1);
+    if (rename(source.hostPath.c_str(), targetHost.c_str()) != 0) {
         SetLastErrorFromErrno();
         return FALSE;
     }

@@ -129,6 +129,12 @@ TEST_F(FilesTest, CopyMoveAndDelete) {
     EXPECT_EQ(parts.wYear, 2000) << "a copy keeps the time of its source";
 
     EXPECT_FALSE(MoveFileA("C:\\A.TXT", "C:\\WINDOWS\\B.TXT"));
+    EXPECT_TRUE(MoveFileA("C:\\A.TXT", "C:\\a.Txt"));
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("C:\\A.TXT", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "a.Txt") << "a new spelling of the same name renames it";
+    FindClose(find);
     EXPECT_TRUE(MoveFileA("C:\\A.TXT", "C:\\WINDOWS\\C.TXT"));
     EXPECT_FALSE(HostFileExists("C:\\A.TXT"));
     EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\C.TXT"));
