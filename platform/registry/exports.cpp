@@ -19,6 +19,7 @@ static const W95_EXPORT kExports[] = {
     {14, "RegQueryValueExA", reinterpret_cast<void*>(&RegQueryValueExA)},
     {15, "RegSetValueA", reinterpret_cast<void*>(&RegSetValueA)},
     {16, "RegSetValueExA", reinterpret_cast<void*>(&RegSetValueExA)},
+    {17, "W95CopyHiveFile", reinterpret_cast<void*>(&W95CopyHiveFile)},
     {0, nullptr, nullptr},
 };
 

@@ -76,4 +76,11 @@ LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWO
                              LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
                              LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
                              LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime);
+
+// Personality call, not in Windows: copies the hive file lpHiveFileName (a live
+// System.dat or User.Dat) to lpNewFileName, created or replaced, as CopyFileA does, but
+// under the registry's machine-wide write lock, so that no change made by another
+// process lands in the middle of the copy and the copy is one committed state of the
+// hive. A plain byte copy could read a header while a writer rewrites it.
+BOOL WINAPI W95CopyHiveFile(LPCSTR lpHiveFileName, LPCSTR lpNewFileName);
 }
