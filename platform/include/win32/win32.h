@@ -10,3 +10,4 @@
 #include "user.h"
 #include "dialogs.h"
 #include "session.h"
+#include "shell.h"
