@@ -8,6 +8,7 @@
 #define IDS_RESTART_BY_HAND 8
 #define IDS_CAPTION_REBOOT 9
 
+#define IDD_VIEW_REGISTRY 101
 #define IDD_VIEW_TEXT 102
 
 // Controls of the viewer dialogs.

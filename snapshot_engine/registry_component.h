@@ -1,0 +1,65 @@
+// CRegistryComponent: the Windows registry in a snapshot. A snapshot that starts a group
+// stores compressed copies of System.dat and User.Dat; a later one stores the change log
+// the monitor wrote since, after HIVLER consolidated it, or nothing when the registry did
+// not change (reserved bit 0). All of it lies in one backup directory named like a file
+// component's backup file, each file there a backup file with a count of its own.
+// Restoring a group's start puts the hives back and restarts Windows; restoring a later
+// snapshot replays its log.
+#pragma once
+#include "snapshot_component.h"
+
+#define COMP_ERROR_CREATE_BACKUP_DIR 4221  // the backup directory could not be created
+#define COMP_ERROR_RESTORE_SYSTEM 4222     // System.dat could not be copied back
+#define COMP_ERROR_RESTORE_USER 4223       // User.Dat could not be copied back
+
+// Reserved data bit: the registry did not change since the previous snapshot and
+// nothing was stored.
+#define REGCOMP_UNCHANGED_BIT 0x00000001
+
+class CRegistryComponent : public CSnapshotComponent {
+public:
+    CRegistryComponent(LPCSTR lpszDataDirectory, int bStartOfGroup);
+    CRegistryComponent(const CRegistryComponent&) = default;
+    CRegistryComponent& operator=(const CRegistryComponent&) = default;
+    ~CRegistryComponent() override;
+
+    WORD TypeOfObject() override;
+    int WillYouRebootAfterRestore() override;
+    int IsCurrentFileExist() override;
+    // COMP_CHANGED when the live change log holds changes, else COMP_UNCHANGED.
+    void Compare() override;
+    // Whether this snapshot stored a change log: COMP_CHANGED when it did.
+    void CompareContents() override;
+    // The compress arguments are not used: the registry is always stored compressed.
+    int Backup(LPCSTR lpszLocation, int bCompress) override;
+    int ForceBackup(LPCSTR lpszLocation, int bCompress) override;
+    int Restore() override;
+    int Delete() override;
+    // Lists the stored change log (dialog 101).
+    int Display(void* pParentWindow, LPCSTR lpszTitle) override;
+    void Dump() override;
+
+protected:
+    // Always answers 1: a failed registry backup leaves the component without stored
+    // data but does not stop the snapshot.
+    int TakeBackup(LPCSTR lpszLocation, int bCompress);
+    // Copies a live hive consistently into QVTEMP1 and makes the backup file from the copy.
+    WORD SafeCreateBackupFile(LPCSTR lpszSource, LPCSTR lpszBackup, int bCompress, UINT uFileType);
+    // Date, time and size of the live System.dat.
+    int SetDateTime();
+    // Puts both hives back and restarts Windows.
+    int RestoreBase(LPCSTR lpszBackupDirectory);
+    // Replays the stored change log into the live registry.
+    int RestoreVadidiIni();
+    int ExtractVadidiIni(LPCSTR lpszDestination);
+
+private:
+    // A file of the backup directory, in lpszPath (MAX_PATH characters).
+    void BackupDirectoryFile(LPCSTR lpszName, LPSTR lpszPath);
+    int HasBackupFile(LPCSTR lpszName);
+    // Copies one stored hive back over the live file; 0 with its code on failure.
+    int RestoreHive(LPCSTR lpszName, DWORD dwCopyFailure);
+    // Consolidates and stores the live change log, when it holds changes; 0 on failure.
+    int StoreChangeLog();
+    void AnnounceRestart();
+};
