@@ -23,6 +23,10 @@ constexpr DWORD kStoredAttributes =
 DWORD DosAttributesOf(const std::string& hostPath) {
     struct stat st;
     if (stat(hostPath.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return DosAttributesOf(hostPath, st);
+}
+
+DWORD DosAttributesOf(const std::string& hostPath, const struct stat& st) {
     char text[16] = {};
     ssize_t n = getxattr(hostPath.c_str(), kAttributeName, text, sizeof text - 1);
     DWORD attributes = n > 0 ? static_cast<DWORD>(std::strtoul(text, nullptr, 16)) & kStoredAttributes
@@ -52,7 +56,7 @@ using namespace w95;
 extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
     ResolvedPath path;
     if (!ResolveExistingPath(lpFileName, path)) return INVALID_FILE_ATTRIBUTES;
-    return DosAttributesOf(path.hostPath);
+    return DosAttributesOf(path.hostPath, path.status);
 }
 
 extern "C" BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {

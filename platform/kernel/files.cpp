@@ -41,8 +41,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         return INVALID_HANDLE_VALUE;
     }
     if (path.exists) {
-        DWORD attributes = DosAttributesOf(path.hostPath);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (path.isDirectory) {
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
@@ -52,7 +51,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         }
         bool truncates = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
         if ((wantsWrite || truncates) &&
-            (IsWriteProtected(path.windowsPath) || (attributes & FILE_ATTRIBUTE_READONLY))) {
+            (IsWriteProtected(path.windowsPath) || (DosAttributesOf(path.hostPath) & FILE_ATTRIBUTE_READONLY))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
@@ -166,14 +165,19 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;
     }
-    off_t current = lseek(file->fd, 0, SEEK_CUR);
-    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? current : lseek(file->fd, 0, SEEK_END);
-    if (base + distance < 0) {
-        lseek(file->fd, current, SEEK_SET);
+    // The position stays where it was when the move would go before the file's start.
+    off_t position = whence == SEEK_SET ? distance : -1;
+    if (whence != SEEK_SET) {
+        off_t current = lseek(file->fd, 0, SEEK_CUR);
+        off_t base = whence == SEEK_CUR ? current : lseek(file->fd, 0, SEEK_END);
+        if (base + distance < 0) lseek(file->fd, current, SEEK_SET);
+        position = base + distance;
+    }
+    if (position < 0) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return INVALID_SET_FILE_POINTER;
     }
-    off_t position = lseek(file->fd, base + distance, SEEK_SET);
+    position = lseek(file->fd, position, SEEK_SET);
     if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(position & 0xFFFFFFFF);

@@ -1,5 +1,7 @@
 // Internal pieces shared by the file APIs.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 #include <win32/types.h>
 #include "kernel/handles.h"
@@ -17,6 +19,8 @@ public:
 
 // DOS attributes of a host file (FILE_ATTRIBUTE_*), INVALID_FILE_ATTRIBUTES when missing.
 DWORD DosAttributesOf(const std::string& hostPath);
+// The same for a file whose stat the caller has.
+DWORD DosAttributesOf(const std::string& hostPath, const struct stat& st);
 bool SetDosAttributes(const std::string& hostPath, DWORD attributes);
 // True when the path's drive is read-only (CD-ROM) or the file carries the read-only attribute.
 bool IsWriteProtected(const std::string& windowsPath);

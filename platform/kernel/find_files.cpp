@@ -18,11 +18,12 @@ public:
     size_t next = 0;
 };
 
-WIN32_FIND_DATAA EntryFor(const std::string& hostPath, const std::string& name, const std::string& shortName) {
+WIN32_FIND_DATAA EntryFor(const std::string& hostPath, const std::string& name, const std::string& shortName,
+                          const struct stat* known = nullptr) {
     WIN32_FIND_DATAA data = {};
     struct stat st;
-    if (stat(hostPath.c_str(), &st) == 0) {
-        data.dwFileAttributes = DosAttributesOf(hostPath);
+    if (known ? (st = *known, true) : stat(hostPath.c_str(), &st) == 0) {
+        data.dwFileAttributes = DosAttributesOf(hostPath, st);
         data.ftLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
         data.ftCreationTime = data.ftLastWriteTime;
         data.ftLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
@@ -34,6 +35,18 @@ WIN32_FIND_DATAA EntryFor(const std::string& hostPath, const std::string& name, 
     CopyToBuffer(name, data.cFileName, sizeof data.cFileName);
     if (shortName != name) CopyToBuffer(shortName, data.cAlternateFileName, sizeof data.cAlternateFileName);
     return data;
+}
+
+void AddMatchingEntries(FindObject& find, const std::string& folder, const std::string& hostFolder,
+                        const std::string& pattern) {
+    if (folder.size() > 3) {
+        for (const char* dot : {".", ".."})
+            if (MatchesDosPattern(pattern, dot)) find.entries.push_back(EntryFor(hostFolder, dot, dot));
+    }
+    for (const auto& [name, shortName] : ShortNamesOfFolder(hostFolder)) {
+        if (MatchesDosPattern(pattern, name) || MatchesDosPattern(pattern, shortName))
+            find.entries.push_back(EntryFor(hostFolder + "/" + name, name, shortName));
+    }
 }
 
 }  // namespace
@@ -60,21 +73,28 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lp
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    ResolvedPath folderPath;
-    if (!machine->Resolve(folder, folderPath, error) || !folderPath.exists ||
-        !(DosAttributesOf(folderPath.hostPath) & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetLastError(folderPath.exists || error == 0 ? ERROR_PATH_NOT_FOUND : error);
-        return INVALID_HANDLE_VALUE;
-    }
-
     auto find = std::make_shared<FindObject>();
-    if (folder.size() > 3) {
-        for (const char* dot : {".", ".."})
-            if (MatchesDosPattern(pattern, dot)) find->entries.push_back(EntryFor(folderPath.hostPath, dot, dot));
-    }
-    for (const auto& [name, shortName] : ShortNamesOfFolder(folderPath.hostPath)) {
-        if (MatchesDosPattern(pattern, name) || MatchesDosPattern(pattern, shortName))
-            find->entries.push_back(EntryFor(folderPath.hostPath + "/" + name, name, shortName));
+    if (pattern.find_first_of("*?") == std::string::npos) {
+        // A plain name is looked up, not searched for: the folder is not listed.
+        ResolvedPath file;
+        if (!machine->Resolve(full, file, error)) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+        if (file.exists) {
+            size_t cut = file.hostPath.rfind('/');
+            std::string name = file.hostPath.substr(cut + 1);
+            find->entries.push_back(
+                EntryFor(file.hostPath, name, ShortNameInFolder(file.hostPath.substr(0, cut), name), &file.status));
+        }
+    } else {
+        ResolvedPath folderPath;
+        if (!machine->Resolve(folder, folderPath, error) || !folderPath.exists ||
+            !(DosAttributesOf(folderPath.hostPath) & FILE_ATTRIBUTE_DIRECTORY)) {
+            SetLastError(folderPath.exists || error == 0 ? ERROR_PATH_NOT_FOUND : error);
+            return INVALID_HANDLE_VALUE;
+        }
+        AddMatchingEntries(*find, folder, folderPath.hostPath, pattern);
     }
     if (find->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);

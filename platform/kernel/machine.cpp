@@ -195,6 +195,8 @@ bool Machine::Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWO
         }
         out.hostPath = host;
         out.exists = true;
+        out.isDirectory = true;
+        out.status = st;
         return true;
     }
     // One lstat per component: it finds the name, tells a link, and tells a folder.
@@ -226,6 +228,8 @@ bool Machine::Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWO
     }
     out.hostPath = host;
     out.exists = true;
+    out.isDirectory = S_ISDIR(st.st_mode);
+    out.status = st;
     return true;
 }
 

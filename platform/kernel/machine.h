@@ -22,6 +22,8 @@ struct ResolvedPath {
     std::string windowsPath;  // full, normalised: "C:\WINDOWS\WIN.INI" (case as given)
     std::string hostPath;     // existing components in their on-disk case
     bool exists = false;
+    bool isDirectory = false;  // when it exists
+    struct stat status = {};   // when it exists: the entry's (the link target's for a link)
 };
 
 class Machine {
