@@ -59,7 +59,9 @@ public:
     // at the end; a record is changed in place through the typed files' Update.
     int Write(LPCVOID lpRecord, UINT uRecordSize, DWORD dwMoveMethod);
     // Read the record at 0 (GetFirst) or at *pdwPos (GetNext) and leave *pdwPos just
-    // behind it; 0 with ERROR_HANDLE_EOF when there is no whole record there.
+    // behind it; 0 with ERROR_HANDLE_EOF when there is no whole record there. GetFirst
+    // reads the whole file once and the walk's GetNext calls read from that copy, so a
+    // walk sees one state of the file even while another process replaces it.
     int GetFirst(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos);
     int GetNext(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos);
     // Removes the record that the walk just read, the one that ends at dwPos (GetFirst
@@ -83,4 +85,6 @@ private:
     DWORD m_dwNameError;  // why the name cannot be used (empty, too long), or 0
     int m_nOpenMode;  // -1 while not opened
     DWORD m_dwErrorCode;
+    RecordImage m_walk;      // the records as GetFirst read them
+    UINT m_uWalkRecordSize;  // 0 while no walk goes on
 };

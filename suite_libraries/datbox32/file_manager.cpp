@@ -6,7 +6,8 @@
 
 #include "record_io.h"
 
-CFileManager::CFileManager(LPCSTR lpszFileName) : m_dwNameError(0), m_nOpenMode(-1), m_dwErrorCode(0) {
+CFileManager::CFileManager(LPCSTR lpszFileName)
+    : m_dwNameError(0), m_nOpenMode(-1), m_dwErrorCode(0), m_uWalkRecordSize(0) {
     m_szFileName[0] = 0;
     size_t length = lpszFileName ? std::strlen(lpszFileName) : 0;
     if (length == 0) m_dwNameError = ERROR_INVALID_NAME;
@@ -101,7 +102,16 @@ int CFileManager::Write(LPCVOID lpRecord, UINT uRecordSize, DWORD dwMoveMethod) 
 }
 
 int CFileManager::GetFirst(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos) {
-    if (pdwPos) *pdwPos = 0;
+    m_uWalkRecordSize = 0;
+    if (!BeginOperation(false)) return 0;
+    if (!lpRecord || uRecordSize == 0 || !pdwPos) {
+        m_dwErrorCode = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    if (!LoadRecords(uRecordSize, m_walk)) return 0;
+    m_walk.resize(m_walk.size() - m_walk.size() % uRecordSize);
+    m_uWalkRecordSize = uRecordSize;
+    *pdwPos = 0;
     return GetNext(lpRecord, uRecordSize, pdwPos);
 }
 
@@ -111,7 +121,15 @@ int CFileManager::GetNext(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos) {
         m_dwErrorCode = ERROR_INVALID_PARAMETER;
         return 0;
     }
-    if (!datbox::ReadRecordAt(m_szFileName, *pdwPos, uRecordSize, lpRecord, m_dwErrorCode)) return 0;
+    if (uRecordSize == m_uWalkRecordSize) {
+        if (*pdwPos % uRecordSize != 0 || *pdwPos + uRecordSize > m_walk.size()) {
+            m_dwErrorCode = ERROR_HANDLE_EOF;
+            return 0;
+        }
+        std::memcpy(lpRecord, m_walk.data() + *pdwPos, uRecordSize);
+    } else if (!datbox::ReadRecordAt(m_szFileName, *pdwPos, uRecordSize, lpRecord, m_dwErrorCode)) {
+        return 0;
+    }
     *pdwPos += uRecordSize;
     return 1;
 }
@@ -144,5 +162,6 @@ bool CFileManager::LoadRecords(UINT uRecordSize, RecordImage& image) {
 }
 
 bool CFileManager::StoreRecords(const RecordImage& image) {
+    m_uWalkRecordSize = 0;  // a walk after a change starts again with GetFirst
     return datbox::ReplaceFileContents(m_szFileName, image, m_dwErrorCode);
 }

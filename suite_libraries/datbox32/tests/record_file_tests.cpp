@@ -96,6 +96,22 @@ TEST_F(RecordFileTest, ChangesOfAnotherObjectOrProcessAreSeenByTheNextCall) {
     EXPECT_EQ(WalkIDs(m_file), (IDs{5, 9, 11}));
 }
 
+TEST_F(RecordFileTest, AWalkSeesOneStateOfTheFileWhileAnotherProcessReplacesIt) {
+    tagSNAPSHOTINFO record;
+    DWORD pos = 0;
+    ASSERT_TRUE(m_file.GetFirst(&record, &pos));
+    EXPECT_EQ(RunChild([] {
+                  CSnapshotFile child(kDataDirectory);
+                  tagSNAPSHOTINFO added = Snapshot(11);
+                  return child.Open(CFileManager::MODE_READWRITE) && child.Remove(2) && child.Add(&added) ? 0 : 1;
+              }),
+              0);
+    IDs rest;
+    while (m_file.GetNext(&record, &pos)) rest.push_back(static_cast<DWORD>(record.dwObjectID));
+    EXPECT_EQ(rest, (IDs{2, 9})) << "the walk goes on over what GetFirst read";
+    EXPECT_EQ(WalkIDs(m_file), (IDs{5, 9, 11})) << "the next walk reads the file again";
+}
+
 TEST_F(RecordFileTest, ADirectoryOrAFullPathNamesTheFile) {
     ASSERT_TRUE(CreateDirectoryA("C:\\DATA\\00000012.QVS", nullptr));
     struct Case {
