@@ -1,0 +1,98 @@
+// Taking a snapshot: the engine decides and backs up; the manager numbers the snapshot,
+// makes its directory, records it and rolls the oldest one out.
+#include <win32/win32.h>
+
+#include "MwCore32.h"
+#include "SnapshotFile.h"
+#include "component_errors.h"
+#include "snapshot.h"
+#include "snapshot_manager.h"
+#include "take_snapshot.h"
+
+int CSnapshotManager::TakeSnapshot(int bFlag) {
+    SetErrorCode(0);
+    // An empty file is no failure: the first snapshot then starts a group.
+    ReadSnapshotObjects();
+    return CreateSnapshot(bFlag);
+}
+
+void CSnapshotManager::RemoveEmptyStorageDirectory(LPCSTR lpszLocation) {
+    CHAR szDirectory[MAX_PATH];
+    if (lstrlenA(m_szDataDirectory) + lstrlenA(lpszLocation) >= MAX_PATH) return;
+    lstrcpyA(szDirectory, m_szDataDirectory);
+    lstrcatA(szDirectory, lpszLocation);
+    if (MwIsDirectoryEmpty(szDirectory)) MwRemoveEmptyDirectory(szDirectory);
+}
+
+int CSnapshotManager::CreateSnapshot(int bFlag) {
+    CTakeSnapshot engine(m_szDataDirectory, nullptr);
+    SetErrorCode(0);
+    if (!m_pSnapshotList || !m_pSnapshotFile) {
+        SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
+        return 0;
+    }
+    CSnapshot* pReference = bFlag ? nullptr : ReadCurrentSnapshot();
+    BYTE byStartOfGroup = bFlag ? 1 : static_cast<BYTE>(IsStartOfGroup(pReference));
+    if (pReference && !pReference->ReadComponents()) {
+        SetErrorCode(pReference->GetErrorCode());
+        return 0;
+    }
+    engine.SetSnapShotObject(pReference);
+    if (!engine.ShouldWeTakeSnapshot(byStartOfGroup)) {
+        // Nothing changed, or nothing is tracked: no snapshot is needed. A comparison
+        // that failed (a backup gone, a file unreadable) is a failure, not "no change".
+        DWORD dwCode = engine.GetErrorCode();
+        if (dwCode == 0 || dwCode == COMP_UNCHANGED) {
+            SetErrorCode(0);
+            return 1;
+        }
+        SetErrorCode(dwCode);
+        return 0;
+    }
+
+    DWORD dwID = GenerateNewSnapshotID();
+    if (!dwID) {
+        SetErrorCode(m_dwErrorCode);
+        return 0;
+    }
+    CHAR szLocation[TAKE_LOCATION_CHARS];
+    engine.ComposeLocation(dwID, szLocation);
+    CHAR szDirectory[MAX_PATH];
+    if (lstrlenA(m_szDataDirectory) + lstrlenA(szLocation) >= MAX_PATH) {
+        SetErrorCode(SNAPMAN_ERROR_STORAGE_DIRECTORY);
+        return 0;
+    }
+    lstrcpyA(szDirectory, m_szDataDirectory);
+    lstrcatA(szDirectory, szLocation);
+    if (!MwCreateDirectory(szDirectory)) {
+        SetErrorCode(SNAPMAN_ERROR_STORAGE_DIRECTORY);
+        return 0;
+    }
+    if (bFlag) {
+        engine.SetDescription(SNAPMAN_MONITOR_DESCRIPTION);
+        engine.SetPreserved(0);
+    }
+    CSnapshot* pNewSnapshot = engine.JustDoIt(szLocation, dwID);
+    if (!pNewSnapshot) {
+        SetErrorCode(engine.GetErrorCode());
+        RemoveEmptyStorageDirectory(szLocation);
+        return 0;
+    }
+    if (!m_pSnapshotList->AddTail(reinterpret_cast<DWORD_PTR>(pNewSnapshot), 0)) {
+        delete pNewSnapshot;
+        SetErrorCode(SNAPMAN_ERROR_LIST_OR_CONTROL);
+        return 0;
+    }
+    // From here the list owns the snapshot; one whose record is missing stays listed
+    // until the next re-read, which no longer finds it.
+    tagSNAPSHOTINFO info;
+    SnapshotObject2Info(pNewSnapshot, &info);
+    if (!m_pSnapshotFile->Add(&info)) {
+        SetErrorCode(m_pSnapshotFile->GetErrorCode());
+        return 0;
+    }
+    RollOut(pNewSnapshot);
+    SetRestoredStatus(0);
+    SetErrorCode(0);
+    return 1;
+}
