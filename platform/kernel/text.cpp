@@ -22,10 +22,16 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+// Names are compared a great many times; folding ASCII by hand is what the C locale's
+// toupper does, without a call per character.
+static int FoldCase(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
 int CompareNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        int ca = std::toupper(static_cast<unsigned char>(*a));
-        int cb = std::toupper(static_cast<unsigned char>(*b));
+        int ca = FoldCase(static_cast<unsigned char>(*a));
+        int cb = FoldCase(static_cast<unsigned char>(*b));
         if (ca != cb || ca == 0) return ca - cb;
     }
 }
