@@ -11,11 +11,16 @@
 
 namespace {
 
-// The catalogue, closed whichever way an operation leaves.
+// The catalogue opened in a mode, closed whichever way an operation leaves. An empty
+// path (one that BuildCompFilePath could not make) does not open.
 class Catalogue : public CSnapComponentFile {
 public:
-    explicit Catalogue(LPCSTR lpszPath) : CSnapComponentFile(lpszPath) {}
+    Catalogue(LPCSTR lpszPath, int nMode) : CSnapComponentFile(lpszPath), m_bOpen(*lpszPath && Open(nMode)) {}
     ~Catalogue() override { Close(); }
+    bool IsOpen() const { return m_bOpen; }
+
+private:
+    bool m_bOpen;
 };
 
 }  // namespace
@@ -37,12 +42,9 @@ int CSnapshot::ReadComponents() {
     m_dwErrorCode = 0;
     if (!m_componentList.IsEmpty()) return 1;
     CHAR szPath[MAX_PATH];
-    if (!BuildCompFilePath(szPath)) {
-        m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
-        return 0;
-    }
-    Catalogue catalogue(szPath);
-    if (!catalogue.Open(CFileManager::MODE_READ)) {
+    BuildCompFilePath(szPath);
+    Catalogue catalogue(szPath, CFileManager::MODE_READ);
+    if (!catalogue.IsOpen()) {
         m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
         return 0;
     }
@@ -87,12 +89,9 @@ int CSnapshot::WriteComponents() {
         return 0;
     }
     CHAR szPath[MAX_PATH];
-    if (!BuildCompFilePath(szPath)) {
-        m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
-        return 0;
-    }
-    Catalogue catalogue(szPath);
-    if (!catalogue.Open(CFileManager::MODE_READWRITE)) {
+    BuildCompFilePath(szPath);
+    Catalogue catalogue(szPath, CFileManager::MODE_READWRITE);
+    if (!catalogue.IsOpen()) {
         m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
         return 0;
     }
@@ -110,12 +109,9 @@ int CSnapshot::UpdateComponent(DWORD dwObjectID) {
     CSnapshotComponent* pComponent = GetComponent(dwObjectID);
     if (!pComponent) return 0;
     CHAR szPath[MAX_PATH];
-    if (!BuildCompFilePath(szPath)) {
-        m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
-        return 0;
-    }
-    Catalogue catalogue(szPath);
-    if (!catalogue.Open(CFileManager::MODE_READWRITE)) {
+    BuildCompFilePath(szPath);
+    Catalogue catalogue(szPath, CFileManager::MODE_READWRITE);
+    if (!catalogue.IsOpen()) {
         m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
         return 0;
     }
@@ -130,16 +126,13 @@ int CSnapshot::RemoveComponent(DWORD dwObjectID) {
     m_componentList.RemoveAt(dwPos, 0);
 
     CHAR szPath[MAX_PATH];
-    if (!BuildCompFilePath(szPath)) {
-        m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
-        return 0;
-    }
+    BuildCompFilePath(szPath);
     DWORD dwLeft = 0;
     DWORD dwCountError = 0;
     int nResult = 1;
     {
-        Catalogue catalogue(szPath);
-        if (!catalogue.Open(CFileManager::MODE_READWRITE)) {
+        Catalogue catalogue(szPath, CFileManager::MODE_READWRITE);
+        if (!catalogue.IsOpen()) {
             m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
             return 0;
         }
@@ -165,11 +158,12 @@ int CSnapshot::CreateComponentFile() {
         m_dwErrorCode = SNAP_ERROR_CREATE_CATALOGUE;
         return 0;
     }
-    Catalogue catalogue(szPath);
+    CSnapComponentFile catalogue(szPath);
     if (!catalogue.Create(CFileManager::MODE_READWRITE)) {
         m_dwErrorCode = SNAP_ERROR_CREATE_CATALOGUE;
         return 0;
     }
+    catalogue.Close();
     return 1;
 }
 
@@ -182,8 +176,8 @@ int CSnapshot::DeleteComponentFile(int bForce) {
     }
     if (bForce) return DeleteCompFile(szPath);
     {
-        Catalogue catalogue(szPath);
-        if (!catalogue.Open(CFileManager::MODE_READ)) {
+        Catalogue catalogue(szPath, CFileManager::MODE_READ);
+        if (!catalogue.IsOpen()) {
             m_dwErrorCode = SNAP_ERROR_OPEN_CATALOGUE;
             return 0;
         }
