@@ -94,11 +94,12 @@ std::shared_ptr<Machine> Machine::Current() {
     static std::string cachedRoot;
     static std::shared_ptr<Machine> cached;
     const char* env = std::getenv("W95_MACHINE");
-    std::string root = env ? env : "";
+    const char* root = env ? env : "";
     std::lock_guard<std::mutex> lock(mutex);
-    if (root != cachedRoot || (!cached && !root.empty())) {
+    // Every API call asks: the usual answer costs one comparison and no allocation.
+    if (cachedRoot != root || (!cached && *root)) {
         cachedRoot = root;
-        cached = root.empty() ? nullptr : Open(root, nullptr);
+        cached = *root ? Open(root, nullptr) : nullptr;
     }
     return cached;
 }
