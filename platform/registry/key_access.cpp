@@ -19,7 +19,26 @@ LONG ParseSubKey(LPCSTR subKey, size_t baseDepth, std::vector<std::string>& name
     return baseDepth + names.size() > kMaxKeyDepth ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
+LONG LocateSubKey(HKEY hKey, LPCSTR subKey, KeyLocation& base, std::vector<std::string>& names) {
+    LONG result = LocateKey(hKey, base);
+    return result == ERROR_SUCCESS ? ParseSubKey(subKey, base.path.size(), names) : result;
+}
+
+static KeyLocation LocationOf(HKEY hKey, LONG& status) {
+    KeyLocation location;
+    status = LocateKey(hKey, location);
+    return location;
+}
+
+KeyAccess::KeyAccess(HKEY hKey, Mode mode) : m_location(LocationOf(hKey, m_status)) {
+    if (m_status == ERROR_SUCCESS) Open(mode);
+}
+
 KeyAccess::KeyAccess(const KeyLocation& location, Mode mode) : m_location(location) {
+    Open(mode);
+}
+
+void KeyAccess::Open(Mode mode) {
     if (mode == Mode::Write) {
         m_lock = m_location.hive->Lock();
         if (m_lock && !m_lock->Held()) {

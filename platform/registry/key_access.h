@@ -16,10 +16,15 @@ namespace w95 {
 // longer than 255 characters or a key nested deeper than 512 below `baseDepth`.
 LONG ParseSubKey(LPCSTR subKey, size_t baseDepth, std::vector<std::string>& names);
 
+// The key a handle names (`base`) and the names of a sub-key argument below it.
+LONG LocateSubKey(HKEY hKey, LPCSTR subKey, KeyLocation& base, std::vector<std::string>& names);
+
 class KeyAccess {
 public:
     enum class Mode { Read, Write };
     KeyAccess(const KeyLocation& location, Mode mode);
+    // The key a handle names; ERROR_INVALID_HANDLE in Status() for anything else.
+    KeyAccess(HKEY hKey, Mode mode);
 
     // ERROR_SUCCESS; a hive error; ERROR_KEY_DELETED when the key of an open handle is gone.
     LONG Status() const { return m_status; }
@@ -32,9 +37,11 @@ public:
     LONG Commit(HiveChange change);
 
 private:
+    void Open(Mode mode);
+
+    LONG m_status = 0;  // first: the handle constructor sets it while locating
     KeyLocation m_location;
     std::unique_ptr<MachineLock> m_lock;
-    LONG m_status = 0;
     HiveKey* m_key = nullptr;
     HiveKey m_absentRoot{""};
 };

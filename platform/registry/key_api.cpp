@@ -27,8 +27,7 @@ LONG OpenKey(HKEY hKey, LPCSTR subKey, bool create, PHKEY phkResult, LPDWORD dis
     auto lock = LockRegistry();
     KeyLocation base;
     std::vector<std::string> names;
-    LONG result = LocateKey(hKey, base);
-    if (result == ERROR_SUCCESS) result = ParseSubKey(subKey, base.path.size(), names);
+    LONG result = LocateSubKey(hKey, subKey, base, names);
     if (result != ERROR_SUCCESS) return result;
     if (names.empty() && base.isRoot) {
         *phkResult = hKey;
@@ -61,8 +60,7 @@ LONG DeleteKey(HKEY hKey, LPCSTR subKey) {
     auto lock = LockRegistry();
     KeyLocation base;
     std::vector<std::string> names;
-    LONG result = LocateKey(hKey, base);
-    if (result == ERROR_SUCCESS) result = ParseSubKey(subKey, base.path.size(), names);
+    LONG result = LocateSubKey(hKey, subKey, base, names);
     if (result != ERROR_SUCCESS) return result;
     // A key cannot delete itself through its own handle.
     if (names.empty()) return ERROR_INVALID_PARAMETER;

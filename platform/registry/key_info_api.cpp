@@ -23,10 +23,7 @@ void ReportNoClass(LPSTR lpClass, LPDWORD lpcchClass) {
 LONG EnumKey(HKEY hKey, DWORD index, LPSTR lpName, LPDWORD lpcchName) {
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
     auto lock = LockRegistry();
-    KeyLocation location;
-    LONG result = LocateKey(hKey, location);
-    if (result != ERROR_SUCCESS) return result;
-    KeyAccess access(location, KeyAccess::Mode::Read);
+    KeyAccess access(hKey, KeyAccess::Mode::Read);
     if (access.Status() != ERROR_SUCCESS) return access.Status();
     const auto& subkeys = access.Key().Subkeys();
     if (index >= subkeys.Size()) return ERROR_NO_MORE_ITEMS;
@@ -62,10 +59,7 @@ extern "C" LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchC
                                         LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
     if (lpClass && !lpcchClass) return ERROR_INVALID_PARAMETER;
     auto lock = LockRegistry();
-    KeyLocation location;
-    LONG result = LocateKey(hKey, location);
-    if (result != ERROR_SUCCESS) return result;
-    KeyAccess access(location, KeyAccess::Mode::Read);
+    KeyAccess access(hKey, KeyAccess::Mode::Read);
     if (access.Status() != ERROR_SUCCESS) return access.Status();
     const HiveKey& key = access.Key();
 

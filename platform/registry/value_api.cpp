@@ -53,8 +53,7 @@ ValueCall SetValue(HKEY hKey, LPCSTR subKey, const std::string& name, DWORD type
     auto lock = LockRegistry();
     KeyLocation location;
     std::vector<std::string> names;
-    call.result = LocateKey(hKey, location);
-    if (call.result == ERROR_SUCCESS) call.result = ParseSubKey(subKey, location.path.size(), names);
+    call.result = LocateSubKey(hKey, subKey, location, names);
     if (call.result != ERROR_SUCCESS) return call;
     KeyAccess access(location, KeyAccess::Mode::Write);
     call.result = access.Status();
@@ -82,10 +81,7 @@ ValueCall SetValue(HKEY hKey, LPCSTR subKey, const std::string& name, DWORD type
 ValueCall DeleteValue(HKEY hKey, const std::string& name) {
     ValueCall call;
     auto lock = LockRegistry();
-    KeyLocation location;
-    call.result = LocateKey(hKey, location);
-    if (call.result != ERROR_SUCCESS) return call;
-    KeyAccess access(location, KeyAccess::Mode::Write);
+    KeyAccess access(hKey, KeyAccess::Mode::Write);
     call.result = access.Status();
     if (call.result != ERROR_SUCCESS) return call;
     const HiveValue* value = access.Key().Values().Find(name);
@@ -109,8 +105,7 @@ LONG QueryValue(HKEY hKey, LPCSTR subKey, const std::string& name, const HiveVal
     auto lock = LockRegistry();
     KeyLocation location;
     std::vector<std::string> names;
-    LONG result = LocateKey(hKey, location);
-    if (result == ERROR_SUCCESS) result = ParseSubKey(subKey, location.path.size(), names);
+    LONG result = LocateSubKey(hKey, subKey, location, names);
     if (result != ERROR_SUCCESS) return result;
     KeyAccess access(location, KeyAccess::Mode::Read);
     if (access.Status() != ERROR_SUCCESS) return access.Status();
@@ -191,10 +186,7 @@ extern "C" LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName
                                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
     auto lock = LockRegistry();
-    KeyLocation location;
-    LONG result = LocateKey(hKey, location);
-    if (result != ERROR_SUCCESS) return result;
-    KeyAccess access(location, KeyAccess::Mode::Read);
+    KeyAccess access(hKey, KeyAccess::Mode::Read);
     if (access.Status() != ERROR_SUCCESS) return access.Status();
     const auto& values = access.Key().Values();
     if (dwIndex >= values.Size()) return ERROR_NO_MORE_ITEMS;
