@@ -51,8 +51,10 @@ extern "C" int WINAPI MwCreateDirectoryPath(LPCSTR lpszPath) {
     if (!lpszPath || !*lpszPath) return 0;
     std::string path = DirectoryPath(lpszPath);
     if (IsDirectory(path)) return 1;
+    // A drive or root that is missing cannot be made.
+    if (IsRootPath(path.c_str())) return 0;
     size_t parentEnd = path.find_last_of('\\');
-    // Each missing parent first; a drive or root that is missing cannot be made.
+    // Each missing parent first.
     if (parentEnd != std::string::npos && parentEnd > 0) {
         std::string parent = path.substr(0, parentEnd + 1);
         if (!IsDirectory(DirectoryPath(parent.c_str())) && !MwCreateDirectoryPath(parent.c_str())) return 0;

@@ -14,6 +14,7 @@ TEST_F(PathTest, DirectoriesAreMadeTestedAndRemovedOnlyWhenEmpty) {
     EXPECT_EQ(MwCreateDirectory("C:\\DATA\\00000001.QVS"), 0) << "the parent is missing";
     EXPECT_EQ(MwCreateDirectoryPath("C:\\DATA\\00000001.QVS\\"), 1);
     EXPECT_EQ(MwCreateDirectoryPath("C:\\DATA\\00000001.QVS"), 1) << "an existing directory is fine";
+    EXPECT_EQ(MwCreateDirectoryPath("Q:\\NO DRIVE\\DATA\\"), 0) << "a missing drive cannot be made";
     EXPECT_EQ(MwCreateDirectory("C:\\DATA\\00000001.QVS"), 0) << "it exists already";
     EXPECT_EQ(MwCreateDirectory("C:\\DATA\\00000002.QVS\\"), 1);
     EXPECT_EQ(MwDirectoryExists("C:\\DATA\\"), 1);
