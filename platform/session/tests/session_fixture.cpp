@@ -1,19 +1,9 @@
 #include "platform/session/tests/session_fixture.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <win32/win32.h>
-#include "kernel/machine.h"
-#include "session/session_state.h"
 
 namespace fs = std::filesystem;
 
@@ -35,23 +25,8 @@ void SessionMachine::SetUp() {
 }
 
 void SessionMachine::TearDown() {
-    auto machine = Machine::Open(Root(), nullptr);
-    if (machine && RunningLeader(*machine)) {
-        W95({"shutdown", Root(), "--force"});
-        if (auto leader = RunningLeader(*machine)) kill(leader->process.pid, SIGKILL);
-    }
-    if (machine)
-        for (const auto& process : SessionProcesses(*machine)) kill(process.process.pid, SIGKILL);
+    EndLeftoverSession(Root());
     TestMachine::TearDown();
-}
-
-bool SessionMachine::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 std::vector<std::string> SessionMachine::Lines(const std::string& windowsPath) const {
@@ -84,18 +59,6 @@ bool SessionMachine::HasStartValue(const char* key, const char* name) {
     bool found = RegQueryValueExA(handle, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(handle);
     return found;
-}
-
-bool SessionMachine::SessionRuns() const {
-    auto machine = Machine::Open(Root(), nullptr);
-    return machine && RunningLeader(*machine).has_value();
-}
-
-std::string SessionMachine::Journal() const {
-    std::ifstream in(Root() + "/session/session.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return "session journal:\n" + text.str();
 }
 
 }  // namespace w95::session

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/host_command.h"
+#include "testing/suite_machine.h"
 #include "testing/test_machine.h"
 
 namespace w95::session {
@@ -24,9 +25,6 @@ protected:
     // Runs build/bin/w95 with `args` (ROOT is not added); killed after a minute.
     static CommandResult W95(const std::vector<std::string>& args) { return RunW95(args); }
 
-    // Polls `condition` until it holds or `timeoutMs` passed.
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
-
     // The lines of a file of the machine (none when it is missing).
     std::vector<std::string> Lines(const std::string& windowsPath) const;
     bool WaitForLines(const std::string& windowsPath, size_t count, int timeoutMs = 20000) const;
@@ -35,9 +33,8 @@ protected:
     static void SetStartValue(const char* key, const char* name, const std::string& commandLine);
     static bool HasStartValue(const char* key, const char* name);
 
-    bool SessionRuns() const;
-    // The session journal (ROOT/session/session.log), for failure messages.
-    std::string Journal() const;
+    bool SessionRuns() const { return SessionRunsOn(Root()); }
+    std::string Journal() const { return SessionJournal(Root()); }
 };
 
 }  // namespace w95::session
