@@ -5,6 +5,7 @@
 #include "MwCore32.h"
 
 static HINSTANCE g_hInstance = nullptr;
+static CHAR g_szProgramDirectory[QVX_PROGRAM_DIRECTORY_CHARS] = "";
 
 HINSTANCE QvxDll32Instance() {
     // A host program that is not started through WinMain attaches its modules on their
@@ -13,9 +14,16 @@ HINSTANCE QvxDll32Instance() {
     return g_hInstance;
 }
 
+LPCSTR QvxDll32ProgramDirectory() {
+    QvxDll32Instance();
+    return g_szProgramDirectory;
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD fdwReason, LPVOID) {
     if (fdwReason == DLL_PROCESS_ATTACH) {
         g_hInstance = hinstDLL;
+        if (!MwGetModuleDirectory("QVXDLL32.DLL", g_szProgramDirectory, sizeof g_szProgramDirectory, 0))
+            g_szProgramDirectory[0] = '\0';
         MwInitializeProcess();
     }
     return TRUE;

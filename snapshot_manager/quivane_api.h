@@ -1,0 +1,41 @@
+// QVXDLL32's plain entry points: the whole interface through which the monitor (by
+// name) and the first-run program (by ordinal) reach the snapshot engine. A client opens
+// the engine once, takes any number of snapshots with the handle, and closes it.
+#pragma once
+#include <win32/types.h>
+
+// An open engine: a snapshot manager owned by the library. Callers never look inside.
+typedef LPVOID HQUIVANE;
+
+// Results of the entry points (a manager's own failures are 5000 + its code).
+#define QUIVANE_OK 0
+#define QUIVANE_NO_MEMORY 1                // OpenQuivane: the manager could not be made
+#define QUIVANE_NULL_HANDLE 41             // TakeSnapshot: no open engine given
+#define QUIVANE_DATA_DIRECTORY_UNUSABLE 999  // OpenQuivane: not usable and not repairable
+
+extern "C" {
+// Ordinal 2. Stores the handle in *phQuivane on success (0); leaves it untouched on 999.
+DWORD WINAPI OpenQuivane(HQUIVANE* phQuivane);
+// Ordinal 3. bFlag 0: a snapshot of what changed since the newest one, if anything did;
+// non-zero: a snapshot of everything, starting a group. 0 also when none was needed.
+DWORD WINAPI TakeSnapshot(HQUIVANE hQuivane, DWORD bFlag);
+// Ordinal 4. A null handle is allowed. Always 0.
+DWORD WINAPI CloseQuivane(HQUIVANE hQuivane);
+// Ordinal 5. Creates the data directory (trailing backslash) and its missing data files,
+// then takes a snapshot. Non-zero when installed.
+int WINAPI InstallQuivane(LPCSTR lpszDataDirectory);
+// Ordinal 7. QVCOMP32's GatherProgramMenuFolders with the same arguments.
+int WINAPI GatherFolders(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+}
+
+typedef DWORD(WINAPI* PFN_OPENQUIVANE)(HQUIVANE* phQuivane);
+typedef DWORD(WINAPI* PFN_TAKESNAPSHOT)(HQUIVANE hQuivane, DWORD bFlag);
+typedef DWORD(WINAPI* PFN_CLOSEQUIVANE)(HQUIVANE hQuivane);
+typedef int(WINAPI* PFN_INSTALLQUIVANE)(LPCSTR lpszDataDirectory);
+typedef int(WINAPI* PFN_GATHERFOLDERS)(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+
+#define QUIVANE_ORDINAL_OPEN 2
+#define QUIVANE_ORDINAL_TAKE_SNAPSHOT 3
+#define QUIVANE_ORDINAL_CLOSE 4
+#define QUIVANE_ORDINAL_INSTALL 5
+#define QUIVANE_ORDINAL_GATHER_FOLDERS 7
