@@ -1,0 +1,56 @@
+// The data directory of the snapshot benchmarks: C:\QVDATA\ with its control records,
+// tracking 200 small INI files in C:\TRACKED of a new machine.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <win32/win32.h>
+
+#include "ControlObjectManager.h"
+#include "tools/w95/machine_builder.h"
+#include "track_object_manager.h"
+
+namespace bench {
+
+inline constexpr const char* kDataDir = "C:\\QVDATA\\";
+inline constexpr int kTrackedFiles = 200;
+
+inline std::string TrackedFilePath(int index) {
+    char path[32];
+    std::snprintf(path, sizeof path, "C:\\TRACKED\\F%03d.INI", index);
+    return path;
+}
+
+inline bool WriteTrackedFile(int index, const std::string& value) {
+    HANDLE file = CreateFileA(TrackedFilePath(index).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string text = "[Settings]\r\nValue=" + value + "\r\n";
+    DWORD written = 0;
+    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+              written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// Makes the machine at `root`, enters it (W95_MACHINE) and sets up the data directory.
+inline bool PrepareTrackedMachine(const std::string& root) {
+    std::string error;
+    if (!w95::CreateMachine(root, {}, error)) {
+        std::fprintf(stderr, "prepare: %s\n", error.c_str());
+        return false;
+    }
+    setenv("W95_MACHINE", root.c_str(), 1);
+    CreateDirectoryA("C:\\QVDATA", nullptr);
+    CreateDirectoryA("C:\\TRACKED", nullptr);
+    CControlObjectManager control(kDataDir);
+    CTrackObjectManager tracked(kDataDir);
+    if (!control.CreateControlRecords() || !tracked.CreateFileA()) return false;
+    for (int i = 1; i <= kTrackedFiles; ++i)
+        if (!WriteTrackedFile(i, std::to_string(i * 7919)) ||
+            !tracked.CreateNewTrackObject(TrackedFilePath(i).c_str(), nullptr, 0))
+            return false;
+    return tracked.WriteTrackObjectsToFile() != 0;
+}
+
+}  // namespace bench
