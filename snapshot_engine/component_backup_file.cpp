@@ -28,12 +28,16 @@ static std::string ObjectFileName(DWORD dwObjectID) {
     return szName;
 }
 
-void CSnapshotComponent::ConstructBackupFileName(LPSTR lpszBuffer) {
+std::string CSnapshotComponent::BackupFilePath() const {
     std::string path = m_szDataDirectory;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += m_szBackupLocation;
     path += ObjectFileName(m_dwObjectID);
-    StoreShortPath(path, lpszBuffer, MAX_PATH);
+    return path;
+}
+
+void CSnapshotComponent::ConstructBackupFileName(LPSTR lpszBuffer) {
+    StoreShortPath(BackupFilePath(), lpszBuffer, MAX_PATH);
 }
 
 void CSnapshotComponent::GetTempFileNameA(LPSTR lpszBuffer, WORD wSize) {

@@ -35,7 +35,13 @@ WORD CSnapshotComponent::CompareWithBackup(LPCSTR lpszBackup) {
 }
 
 void CSnapshotComponent::Compare() {
-    if (!MwFileExists(m_szFileName)) {
+    // Decided for every tracked file each time Windows shuts down, so each file is looked
+    // at as few times as the verdicts allow: a stamp that can be read says the live file
+    // is there, and only an unreadable one needs asking whether the file exists at all.
+    WORD wDate, wTime;
+    DWORD dwSize;
+    const int bStamped = ReadFileStamp(&wDate, &wTime, &dwSize);
+    if (!bStamped && !MwFileExists(m_szFileName)) {
         m_dwErrorCode = COMP_ERROR_NO_CURRENT_FILE;
         return;
     }
@@ -44,26 +50,25 @@ void CSnapshotComponent::Compare() {
         m_dwErrorCode = COMP_CHANGED;
         return;
     }
-    CHAR szBackup[MAX_PATH];
-    ConstructBackupFileName(szBackup);
-    if (!MwFileExists(szBackup)) {
+    if (!MwFileExists(BackupFilePath().c_str())) {
         m_dwErrorCode = COMP_ERROR_NO_BACKUP_FILE;
         return;
     }
-    WORD wDate, wTime;
-    DWORD dwSize;
-    if (!ReadFileStamp(&wDate, &wTime, &dwSize)) {
+    if (!bStamped) {
         m_dwErrorCode = COMP_ERROR_FILE_INFO;
         return;
     }
-    if (dwSize == 0)
+    if (dwSize == 0) {
         m_dwErrorCode = COMP_UNCHANGED;
-    else if (dwSize != m_dwSize)
+    } else if (dwSize != m_dwSize) {
         m_dwErrorCode = COMP_CHANGED;
-    else if (wDate == m_wDate && wTime == m_wTime)
+    } else if (wDate == m_wDate && wTime == m_wTime) {
         m_dwErrorCode = COMP_UNCHANGED;  // trusted without reading any contents
-    else
+    } else {
+        CHAR szBackup[MAX_PATH];
+        ConstructBackupFileName(szBackup);
         m_dwErrorCode = CompareWithBackup(szBackup) == COMP_UNCHANGED ? COMP_UNCHANGED : COMP_CHANGED;
+    }
 }
 
 void CSnapshotComponent::CompareContents() {

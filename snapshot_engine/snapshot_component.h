@@ -5,6 +5,8 @@
 // Every operation leaves its result in the error code (component_errors.h); those
 // returning int answer non-zero for success.
 #pragma once
+#include <string>
+
 #include <win32/types.h>
 
 #include "comp_file_header.h"
@@ -79,6 +81,9 @@ protected:
     WORD WriteHeader(long hFile, tagCOMP_FILE_HEADER* pHeader, WORD* pwLength = nullptr);
     // The backup file's path, in its short form; lpszBuffer holds MAX_PATH characters.
     void ConstructBackupFileName(LPSTR lpszBuffer);
+    // The same path as composed, before its short form: it names the same file, and
+    // asking whether that is there needs no conversion.
+    std::string BackupFilePath() const;
     // The temporary file QVTEMP\<id>.QVB under the Windows directory, making QVTEMP.
     void GetTempFileNameA(LPSTR lpszBuffer, WORD wSize);
     // Backups carry no checksum; this computes nothing.

@@ -21,6 +21,7 @@ class CSnapshot;
 class CSnapshotComponent;
 class CTrackObject;
 class CTrackObjectManager;
+class CTrackedFileNames;
 
 #define TAKE_ERROR_EMPTY_BACKUP_LIST 6201  // nothing is prepared to back up
 #define TAKE_ERROR_MAKE_OBJECT 6202        // an object or list entry could not be made
@@ -70,11 +71,10 @@ private:
     // Compares each still-tracked component of the previous snapshot with its live
     // file, naming the changed ones in the description; *pbChanged tells whether any
     // did. 0 when a comparison cannot be trusted (its code is then the error code).
-    int ComparePreviousComponents(int* pbChanged);
+    int ComparePreviousComponents(const CTrackedFileNames& tracked, int* pbChanged);
     // The description names the Programs folder that was installed or removed, if any.
     void DescribeProgramMenuChange();
     int IsNewObjectTobeTracked();
-    int IsFileStillInTrack(LPCSTR lpszPath);
     int AddComponent(CSnapshotComponent* pPrevious);
     int AddComponent(CTrackObject* pObject);
     int CreateNewSnapShotObject(BYTE byStartOfGroup);

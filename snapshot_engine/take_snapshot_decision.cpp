@@ -8,6 +8,7 @@
 #include "snapshot_description.h"
 #include "take_snapshot.h"
 #include "track_object_manager.h"
+#include "tracked_file_names.h"
 
 // The monitor's hidden window, which other programs find by class and title.
 static const char kMonitorWindow[] = "QVANEMON";
@@ -59,8 +60,9 @@ int CTakeSnapshot::BuildSnapShotList(BYTE byStartOfGroup) {
 
 int CTakeSnapshot::NoNewObject(BYTE byStartOfGroup) {
     SetSnapshotDescription("Changes in");
+    const CTrackedFileNames tracked(*m_pTrackManager);
     int bChanged = 0;
-    if (!ComparePreviousComponents(&bChanged)) return 0;
+    if (!ComparePreviousComponents(tracked, &bChanged)) return 0;
     if (!bChanged) {
         m_dwErrorCode = COMP_UNCHANGED;
         return 0;
@@ -72,20 +74,20 @@ int CTakeSnapshot::NoNewObject(BYTE byStartOfGroup) {
          pPrevious = m_pPreviousSnapshot->GetNext(dwPos)) {
         CHAR szFileName[COMP_FILE_NAME_CHARS];
         pPrevious->GetFileName(szFileName, sizeof szFileName);
-        if (IsFileStillInTrack(szFileName) && !AddComponent(pPrevious)) return 0;
+        if (tracked.IsFileStillInTrack(szFileName) && !AddComponent(pPrevious)) return 0;
     }
     m_dwErrorCode = COMP_CHANGED;
     m_pNewSnapshot->SetDescription(SnapshotDescription());
     return 1;
 }
 
-int CTakeSnapshot::ComparePreviousComponents(int* pbChanged) {
+int CTakeSnapshot::ComparePreviousComponents(const CTrackedFileNames& tracked, int* pbChanged) {
     DWORD dwPos;
     for (CSnapshotComponent* pPrevious = m_pPreviousSnapshot->GetFirst(dwPos); pPrevious;
          pPrevious = m_pPreviousSnapshot->GetNext(dwPos)) {
         CHAR szFileName[COMP_FILE_NAME_CHARS];
         pPrevious->GetFileName(szFileName, sizeof szFileName);
-        if (!IsFileStillInTrack(szFileName)) continue;
+        if (!tracked.IsFileStillInTrack(szFileName)) continue;
         pPrevious->Compare();
         m_dwErrorCode = pPrevious->GetErrorCode();
         switch (m_dwErrorCode) {
@@ -122,12 +124,5 @@ void CTakeSnapshot::DescribeProgramMenuChange() {
 int CTakeSnapshot::IsNewObjectTobeTracked() {
     for (CTrackObject* pObject = m_pTrackManager->GetFirst(); pObject; pObject = m_pTrackManager->GetNext())
         if (!m_pPreviousSnapshot->GetComponent(pObject->GetObjectID())) return 1;
-    return 0;
-}
-
-int CTakeSnapshot::IsFileStillInTrack(LPCSTR lpszPath) {
-    CHAR szFileName[TRACK_FILE_NAME_CHARS];
-    for (CTrackObject* pObject = m_pTrackManager->GetFirst(); pObject; pObject = m_pTrackManager->GetNext())
-        if (lstrcmpiA(pObject->GetFileName(szFileName), lpszPath) == 0) return 1;
     return 0;
 }

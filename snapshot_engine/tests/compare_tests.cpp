@@ -50,6 +50,61 @@ TEST_F(CompareTest, VerdictFollowsSizeDateTimeAndThenContents) {
     }
 }
 
+TEST_F(CompareTest, TheFirstCheckThatFailsGivesTheVerdict) {
+    const std::string backup = BackupPath("00000001.QVS");
+    struct Case {
+        const char* what;
+        bool liveGone, liveIsFolder, backupGone, backupIsFolder, nothingBackedUp;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"live file and backup gone", true, false, true, false, false, COMP_ERROR_NO_CURRENT_FILE},
+        {"live file gone, nothing backed up", true, false, false, false, true, COMP_ERROR_NO_CURRENT_FILE},
+        {"a folder where the live file was", true, true, false, false, false, COMP_ERROR_NO_CURRENT_FILE},
+        {"nothing backed up, no backup file", false, false, true, false, true, COMP_CHANGED},
+        {"unchanged file, backup gone", false, false, true, false, false, COMP_ERROR_NO_BACKUP_FILE},
+        {"a folder where the backup was", false, false, true, true, false, COMP_ERROR_NO_BACKUP_FILE},
+    };
+    for (const Case& c : cases) {
+        TestableComponent component;
+        Capture(component, kOriginal);
+        if (c.liveGone) {
+            ASSERT_TRUE(DeleteFileA(kLiveFile)) << c.what;
+        }
+        if (c.liveIsFolder) {
+            ASSERT_TRUE(CreateDirectoryA(kLiveFile, nullptr)) << c.what;
+        }
+        if (c.backupGone) {
+            ASSERT_TRUE(DeleteFileA(backup.c_str())) << c.what;
+        }
+        if (c.backupIsFolder) {
+            ASSERT_TRUE(CreateDirectoryA(backup.c_str(), nullptr)) << c.what;
+        }
+        if (c.nothingBackedUp) component.SetFileExist(0);
+        component.Compare();
+        EXPECT_EQ(component.GetErrorCode(), c.expected) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CompareTest, ABackupUnderLongFolderNamesIsFoundAndRead) {
+    ASSERT_TRUE(CreateDirectoryA("C:\\Mendwell Data", nullptr));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Mendwell Data\\Snapshot One", nullptr));
+    TestableComponent component("C:\\Mendwell Data\\");
+    WriteLiveFile(kOriginal);
+    Prepare(component);
+    ASSERT_TRUE(component.ForceBackup("Snapshot One", 0)) << component.GetErrorCode();
+    component.Compare();
+    EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_UNCHANGED));
+    WriteLiveFile(kSameSize, kNextMorning);
+    component.Compare();
+    EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_CHANGED)) << "the contents were read";
+    ASSERT_TRUE(DeleteFileA("C:\\Mendwell Data\\Snapshot One\\00000007.QVB"));
+    component.Compare();
+    EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_ERROR_NO_BACKUP_FILE));
+}
+
 TEST_F(CompareTest, MissingLiveFileIsReportedBeforeAnythingElse) {
     TestableComponent component;
     Capture(component, kOriginal);

@@ -131,6 +131,30 @@ TEST_F(TakeSnapshotTest, ANewlyTrackedFileIsBackedUpAndTheOthersAreCarriedOver) 
     EXPECT_EQ(ReadHostFile("C:\\QVDATA\\CURRENT\\NET.CFG"), "Link Driver NE2000\r\n");
 }
 
+TEST_F(TakeSnapshotTest, OnlyTheFilesStillTrackedAreComparedAndCarriedOver) {
+    ASSERT_TRUE(Take(nullptr, 1).snapshot);
+    {
+        // AUTOEXEC.BAT is tracked no more; WIN.INI is tracked under its name in lower case.
+        CTrackObjectManager tracked(kDataDir);
+        ASSERT_TRUE(tracked.GetTrackObjects());
+        CTrackObject* autoexec = nullptr;
+        for (CTrackObject* object = tracked.GetFirst(); object; object = tracked.GetNext()) {
+            if (object->GetObjectID() == 1) autoexec = object;
+            if (object->GetObjectID() == 5) object->SetFileName("c:\\windows\\win.ini");
+        }
+        ASSERT_TRUE(tracked.RemoveTrackObject(autoexec));
+        ASSERT_TRUE(tracked.WriteTrackObjectsToFile());
+    }
+    Change(kAutoexec);
+    EXPECT_EQ(Take(Read(1).get(), 2).code, DWORD{COMP_UNCHANGED}) << "a file no longer tracked";
+
+    Change(kWinIni);
+    TakeOutcome second = Take(Read(1).get(), 2);
+    ASSERT_TRUE(second.snapshot) << second.code;
+    EXPECT_EQ(second.description, "Changes in WIN.INI");
+    EXPECT_EQ(ComponentIDs(*Read(2)), (std::vector<DWORD>{3, 8, 5, 6, 7}));
+}
+
 TEST_F(TakeSnapshotTest, AStartOfGroupBacksEveryFileUpAnew) {
     ASSERT_TRUE(Take(nullptr, 1).snapshot);
     Change(kWinIni);
