@@ -1,0 +1,10 @@
+// The snapshot browser's questions, asked as the suite's message box (through the UI
+// backend, which shows or answers it) unless the user answered them all beforehand.
+#pragma once
+#include <win32/types.h>
+
+// TRUE when the user chose OK in the confirmation box ("Timeloom - Confirm", OK and
+// Cancel) that asks message uMessage of the suite's message file, or answered every
+// question with --yes. FALSE for Cancel; also, after telling the user, when the message
+// cannot be read, for the browser then asks nothing and does nothing.
+BOOL ConfirmWithUser(UINT uMessage, BOOL bAssumeYes);

@@ -1,0 +1,33 @@
+// take: a snapshot of whatever tracked changed since the newest one, as the monitor
+// takes it when Windows shuts down.
+#include <cstdio>
+
+#include "commands.h"
+#include "program_output.h"
+#include "snapshot_browser.h"
+#include "snapshot_lookup.h"
+#include "snapshot_texts.h"
+
+static DWORD NewestSnapshotID(const CSnapshotBrowser& browser) {
+    const CSnapshot* pNewest = browser.NewestSnapshot();
+    return pNewest ? pNewest->GetObjectID() : 0;
+}
+
+int TakeNewSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS&) {
+    CSnapshotBrowser& browser = context.browser;
+    DWORD dwNewestBefore = NewestSnapshotID(browser);
+    if (!browser.TakeSnapshot(0)) {
+        ReportError("no snapshot could be taken (error %lu)", static_cast<unsigned long>(browser.GetErrorCode()));
+        return TIMELOOM_EXIT_FAILURE;
+    }
+    if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
+    // IDs only grow, so a new snapshot on top is the one just taken.
+    if (NewestSnapshotID(browser) == dwNewestBefore) {
+        std::puts("Nothing tracked changed since the newest snapshot; no snapshot was taken.");
+        return TIMELOOM_EXIT_SUCCESS;
+    }
+    const CSnapshot* pNewest = browser.NewestSnapshot();
+    std::printf("Took snapshot %lu: %s\n", static_cast<unsigned long>(pNewest->GetObjectID()),
+                DescriptionText(*pNewest).c_str());
+    return TIMELOOM_EXIT_SUCCESS;
+}

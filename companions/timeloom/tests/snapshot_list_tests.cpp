@@ -1,0 +1,109 @@
+// TIMELOOM.EXE on the snapshot list: taking, listing, marking, describing, and how
+// many snapshots are kept.
+#include "timeloom_machine.h"
+
+namespace timeloom_test {
+namespace {
+
+class TimeloomListTest : public TimeloomMachine {};
+
+TEST_F(TimeloomListTest, TakeTakesASnapshotOnlyWhenSomethingChanged) {
+    w95::HostCommandResult first = Timeloom({"take"});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "Took snapshot 1: Initial Settings\n");
+    w95::HostCommandResult again = Timeloom({"take"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "Nothing tracked changed since the newest snapshot; no snapshot was taken.\n");
+    ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\n");
+    w95::HostCommandResult changed = Timeloom({"take"});
+    EXPECT_EQ(changed.out, "Took snapshot 2: Changes in WIN.INI\n") << changed.err;
+}
+
+TEST_F(TimeloomListTest, ListShowsTheNewestFirstWithDatesTimesAndMarks) {
+    w95::HostCommandResult empty = Timeloom({"list"});
+    EXPECT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_EQ(empty.out, "There are no snapshots.\n");
+
+    ASSERT_EQ(Take(), 1u);
+    ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\n");
+    ASSERT_EQ(Take(), 2u);
+    ChangeFile(kSystemIni, "[boot]\r\nshell=PROGMAN.EXE\r\n");
+    ASSERT_EQ(Take(), 3u);
+    StampSnapshot(1, 0x246F, 0x6000);  // 03/15/1998, 12:00 PM
+    StampSnapshot(2, 0x2470, 0x0020);  // 03/16/1998, 12:01 AM
+    StampSnapshot(3, 0, 0);            // no stamp: empty columns
+    ASSERT_EQ(Timeloom({"preserve", "2"}).exitCode, 0);
+
+    w95::HostCommandResult list = Timeloom({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "ID  Date        Time      Marks  Description\n"
+              "3                         --     Changes in SYSTEM.INI\n"
+              "2   03/16/1998  12:01 AM  P-     Changes in WIN.INI\n"
+              "1   03/15/1998  12:00 PM  PG     Initial Settings\n");
+}
+
+TEST_F(TimeloomListTest, PreserveSwitchesTheMarkOfEachSnapshotNamed) {
+    ASSERT_EQ(Take(), 1u);
+    ChangeFile(kWinIni, "[windows]\r\n");
+    ASSERT_EQ(Take(), 2u);
+    w95::HostCommandResult both = Timeloom({"preserve", "1", "2", "2"});
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(both.out, "Snapshot 1 is no longer preserved.\nSnapshot 2 is preserved.\n");
+    w95::HostCommandResult again = Timeloom({"preserve", "2"});
+    EXPECT_EQ(again.out, "Snapshot 2 is no longer preserved.\n");
+    std::vector<std::string> lines = Lines(Timeloom({"list"}).out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(" --  "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" -G  "), std::string::npos) << lines[2];
+}
+
+TEST_F(TimeloomListTest, DescribeJoinsTheWordsAndKeepsSixtyCharacters) {
+    ASSERT_EQ(Take(), 1u);
+    w95::HostCommandResult words = Timeloom({"describe", "1", "Before", "the new printer"});
+    EXPECT_EQ(words.exitCode, 0) << words.err;
+    EXPECT_EQ(words.out, "Snapshot 1 is described \"Before the new printer\".\n");
+
+    const std::string longText(55, 'x');
+    w95::HostCommandResult cut = Timeloom({"describe", "1", longText + " yyyyyyyyyy"});
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_EQ(cut.out, "Snapshot 1 is described \"" + longText + " yyyy\", cut to its first 60 characters.\n");
+    std::vector<std::string> lines = Lines(Timeloom({"list"}).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 60), longText + " yyyy");
+}
+
+TEST_F(TimeloomListTest, KeepShowsAndSetsTheNumberOfSnapshotsKept) {
+    EXPECT_EQ(Timeloom({"keep"}).out, "Timeloom keeps 30 snapshots (at most 100).\n");
+    w95::HostCommandResult set = Timeloom({"keep", "1"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "Timeloom now keeps 1 snapshot.\n");
+    EXPECT_EQ(Timeloom({"keep", "100"}).exitCode, 0);
+    EXPECT_EQ(Timeloom({"keep"}).out, "Timeloom keeps 100 snapshots (at most 100).\n");
+
+    for (const char* bad : {"0", "101", "-3", "x", "99999999999"}) {
+        w95::HostCommandResult refused = Timeloom({"keep", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_EQ(refused.err,
+                  std::string("timeloom: keep takes a number from 1 to 100, not '") + bad +
+                      "' (TIMELOOM --help lists the commands)\n");
+    }
+    EXPECT_EQ(Timeloom({"keep"}).out, "Timeloom keeps 100 snapshots (at most 100).\n");
+}
+
+TEST_F(TimeloomListTest, KeptNumberRollsTheOldestUnpreservedSnapshotOut) {
+    ASSERT_EQ(Take(), 1u);
+    ASSERT_EQ(Timeloom({"preserve", "1"}).exitCode, 0);  // "Initial Settings" no longer preserved
+    ASSERT_EQ(Timeloom({"keep", "2"}).exitCode, 0);
+    for (int version = 2; version <= 3; ++version) {
+        ChangeFile(kWinIni, "[windows]\r\nversion=" + std::to_string(version) + "\r\n");
+        Take();
+    }
+    std::vector<std::string> lines = Lines(Timeloom({"list"}).out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 2), "3 ");
+    EXPECT_EQ(lines[2].substr(0, 2), "2 ");
+}
+
+}  // namespace
+}  // namespace timeloom_test

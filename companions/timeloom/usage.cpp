@@ -1,0 +1,39 @@
+#include "usage.h"
+
+#include <string>
+
+#include "commands.h"
+
+static const char kIntroduction[] =
+    "usage: TIMELOOM [--yes] COMMAND [ARGUMENTS...]\n"
+    "\n"
+    "Timeloom keeps snapshots of the files that decide how Windows starts and runs, and\n"
+    "of the registry, in the data directory (mendwell.ini [Notifications] Log File Dir,\n"
+    "else the Data folder of the program directory).\n"
+    "\n"
+    "Commands:\n";
+
+static const char kDetails[] =
+    "\n"
+    "Options:\n"
+    "  --yes, -y         answer every question with OK\n"
+    "  --help, -h        show this text\n"
+    "  --                take every word after it as an argument\n"
+    "\n"
+    "list marks: P preserved (its group is never rolled out), G starts a group.\n"
+    "show states: unchanged, differs (from the file now), missing (when the snapshot\n"
+    "was taken). NAME is a name that show lists, or the file's full path.\n"
+    "diff lines of a file: \"  \" the same, \"+ \" added since, \"- \" removed since; of the\n"
+    "registry: keys, with their values indented below them, \"+ \" created, \"- \" deleted,\n"
+    "\"~ \" changed from the old data to the new.\n"
+    "\n"
+    "Exit codes: 0 done, 1 refused, cancelled or failed, 2 a wrong command line.\n";
+
+void PrintUsage(std::FILE* pOutput) {
+    std::fputs(kIntroduction, pOutput);
+    for (const TIMELOOM_COMMAND* pCommand = g_timeloomCommands; pCommand->lpszName; ++pCommand) {
+        std::string strCall = std::string(pCommand->lpszName) + " " + pCommand->lpszArguments;
+        std::fprintf(pOutput, "  %-16s  %s\n", strCall.c_str(), pCommand->lpszSummary);
+    }
+    std::fputs(kDetails, pOutput);
+}

@@ -1,0 +1,5 @@
+// The text of --help.
+#pragma once
+#include <cstdio>
+
+void PrintUsage(std::FILE* pOutput);
