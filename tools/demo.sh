@@ -8,6 +8,7 @@ w95="$build/bin/w95"
 root="$build/demo-machine"
 
 section() { printf '\n== %s\n' "$*"; }
+timeloom() { "$w95" run "$root" 'C:\PROGRA~1\MENDWELL\TIMELOOM.EXE' "$@"; }
 
 [ -f "$root/session/leader" ] && "$w95" shutdown "$root" --force >/dev/null 2>&1 || true
 rm -rf "$root"
@@ -30,9 +31,28 @@ mkdir -p "$root/C/Program Files/Mendwell/Advisor"
 : > "$root/C/Program Files/Mendwell/Advisor/KP_TIMELOOM.HLP"
 (cd "$root/C" && find "Program Files" -maxdepth 2 | sort | sed 's|^|C:\\|; s|/|\\|g')
 
-section "Starting Windows"
+section "Starting Windows: the first boot prepares the snapshot data (QVINIT32.EXE)"
 "$w95" boot "$root"
 "$w95" status "$root"
+timeloom list
+
+section "Editing WIN.INI and SYSTEM.INI"
+ini_set() {  # ini_set FILE SECTION LINE: the line goes first into the section
+  sed -i "s/^\[$2\]\(\r\?\)\$/&\n$3\1/" "$1"
+}
+ini_set "$root/C/WINDOWS/WIN.INI" windows 'Beep=yes'
+ini_set "$root/C/WINDOWS/SYSTEM.INI" 386Enh 'MinTimeSlice=40'
+echo "WIN.INI [windows] Beep=yes; SYSTEM.INI [386Enh] MinTimeSlice=40"
+
+section "Taking a snapshot, and the snapshot history"
+timeloom take
+timeloom list
+section "What snapshot 1 holds, against the files now"
+timeloom show 1
+section "The change of WIN.INI since snapshot 1"
+timeloom diff 1 WIN.INI | grep -v '^  '
+section "The change of SYSTEM.INI since snapshot 1"
+timeloom diff 1 SYSTEM.INI | grep -v '^  '
 
 section "Opening help topic 1203 of the suite's help with HELPLAUNCH.EXE"
 "$w95" run "$root" 'C:\PROGRA~1\MENDWELL\HELPLAUNCH.EXE' KP_ 1203 TIMELOOM
