@@ -163,15 +163,6 @@ bool Spawn(ProgramLaunch& launch, std::vector<std::string>& environment, pid_t& 
     return false;
 }
 
-void RegisterWithSession(const Machine& machine, pid_t pid, const ProgramLaunch& launch) {
-    if (!RunningLeader(machine)) return;
-    SessionProcess process;
-    if (!IdentifyProcess(pid, process.process)) return;  // already over
-    process.windowsPath = launch.program.windowsPath;
-    process.commandLine = launch.commandLine;
-    RegisterSessionProcess(machine, process);
-}
-
 }  // namespace
 }  // namespace w95::session
 
@@ -197,7 +188,7 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
     std::vector<std::string> environment = ChildEnvironment(*machine);
     pid_t pid = 0;
     if (!Spawn(launch, environment, pid)) return FALSE;
-    RegisterWithSession(*machine, pid, launch);
+    JoinRunningSession(*machine, pid, launch.program.windowsPath, launch.commandLine);
     auto process = std::make_shared<ProcessObject>(pid);
     ProcessObject::Reap(process);
     if (lpProcessInformation) {

@@ -120,6 +120,16 @@ bool RegisterSessionProcess(const Machine& machine, const SessionProcess& proces
     return WriteFields(folder + "/" + std::to_string(process.process.pid), fields);
 }
 
+void JoinRunningSession(const Machine& machine, pid_t pid, const std::string& windowsPath,
+                        const std::string& commandLine) {
+    if (!RunningLeader(machine)) return;
+    SessionProcess process;
+    if (!IdentifyProcess(pid, process.process)) return;  // already over
+    process.windowsPath = windowsPath;
+    process.commandLine = commandLine;
+    RegisterSessionProcess(machine, process);
+}
+
 std::vector<SessionProcess> SessionProcesses(const Machine& machine) {
     std::string folder = ProcessFolder(machine);
     std::vector<SessionProcess> processes;

@@ -33,6 +33,10 @@ struct SessionProcess {
 };
 
 bool RegisterSessionProcess(const Machine& machine, const SessionProcess& process);
+// Records a program just started while a session runs, so that the end of the session
+// ends it too, as Windows ends every program at its end; nothing when no session runs.
+void JoinRunningSession(const Machine& machine, pid_t pid, const std::string& windowsPath,
+                        const std::string& commandLine);
 // The processes of the session that still run, oldest first; records of ended ones are
 // removed on the way.
 std::vector<SessionProcess> SessionProcesses(const Machine& machine);

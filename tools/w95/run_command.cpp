@@ -10,6 +10,7 @@
 
 #include <win32/kernel.h>
 #include "kernel/machine.h"
+#include "session/session_state.h"
 #include "tools/w95/commands.h"
 #include "tools/w95/dos_runner.h"
 
@@ -20,7 +21,8 @@ void PrintHelp() {
     std::cout << "usage: w95 run ROOT [--cd 'C:\\DIR'] 'C:\\PATH\\PROG.EXE' [ARGS...]\n\n"
                  "Runs a program of the machine in ROOT and exits with the program's exit code.\n"
                  "The current directory is DIR, else the host's current directory when it lies\n"
-                 "inside the machine, else the program's folder. DOS (MZ) executables run in DOSBox.\n";
+                 "inside the machine, else the program's folder. DOS (MZ) executables run in DOSBox.\n"
+                 "While Windows runs in ROOT, the program belongs to its session, which ends it at its end.\n";
 }
 
 bool ResolveInMachine(const Machine& machine, const std::string& path, const std::string& currentDir,
@@ -75,6 +77,11 @@ int RunNative(const Machine& machine, const ResolvedPath& program, const Resolve
         std::cerr << "w95 run: cannot start " << program.windowsPath << ": " << std::strerror(errno) << "\n";
         _exit(127);
     }
+    // Started on a running Windows, the program is one of its session's: the session's
+    // end (a restart the program asks for, too) ends it.
+    std::string commandLine = program.windowsPath;
+    for (const auto& arg : args) commandLine += " " + arg;
+    session::JoinRunningSession(machine, pid, program.windowsPath, commandLine);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
