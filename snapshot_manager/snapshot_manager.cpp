@@ -34,13 +34,16 @@ CSnapshotManager::CSnapshotManager(LPCSTR lpszDataDirectory)
 CSnapshotManager::~CSnapshotManager() {
     EmptySnapshotObjectList();
     delete m_pSnapshotList;
+    delete m_pRestartList;
     delete m_pSnapshotFile;
     delete m_pMessageStrings;
     m_pSnapshotList = nullptr;
+    m_pRestartList = nullptr;
     m_pSnapshotFile = nullptr;
     m_pMessageStrings = nullptr;
     m_dwErrorCode = 0;
     std::memset(m_szDataDirectory, 0, sizeof m_szDataDirectory);
+    std::memset(m_szRestartFileName, 0, sizeof m_szRestartFileName);
 }
 
 void CSnapshotManager::SetErrorCode(DWORD dwCode) {

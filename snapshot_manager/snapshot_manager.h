@@ -2,7 +2,9 @@
 // QVSNAPS.DAT, takes new snapshots through the engine, numbers them from the "SHOT"
 // counter, groups them (a group starts with a full registry copy, its later members hold
 // the registry's change logs), rolls the oldest unprotected snapshot out when more are
-// kept than configured, and marks, describes and deletes snapshots.
+// kept than configured, and marks, describes and deletes snapshots. It also restores a
+// snapshot or one of its components, finishing across a restart of Windows where the
+// registry needs one.
 //
 // Operations answer non-zero for success. The last failure is kept as 5000 plus the
 // failure's code (SNAPMAN_ERROR_*, or the code of the DATBOX32 or QVCOMP32 object that
@@ -19,8 +21,10 @@
 #include "GenList.h"
 #include "SnapshotInfo.h"
 
+class CFileManager;
 class CMessageString;
 class CSnapshot;
+class CSnapshotComponent;
 class CSnapshotFile;
 
 #define SNAPMAN_ERROR_BASE 5000
@@ -33,6 +37,9 @@ class CSnapshotFile;
 #define SNAPMAN_DATA_DIRECTORY_CHARS 256
 #define SNAPMAN_DESCRIPTION_CHARS 61         // as in tagSNAPSHOTINFO
 #define SNAPMAN_MONITOR_DESCRIPTION "Monitor Enabled"
+#define SNAPMAN_RESTART_FILE_NAME "QVRSTART.DAT"
+// A restart list that was not worked off; stored as it is, without the 5000.
+#define SNAPMAN_RESTART_LIST_LEFT 999
 
 class CSnapshotManager {
 public:
@@ -96,9 +103,50 @@ public:
     // more live snapshots exist than are configured. pNewSnapshot is never removed.
     int RollOut(CSnapshot* pNewSnapshot);
 
+    // Restore. A component whose restore needs a restart of Windows (the registry, from a
+    // group's full copies) goes to the restart list with one record per snapshot of its
+    // group up to the one restored; the list is written to QVRSTART.DAT and worked off at
+    // once, and the restart its first record causes leaves the rest to the snapshot
+    // program, which the run line starts again (RestoreSnapshotOnRestart). Other
+    // components are restored directly. 1 when every restore succeeded; a file that did
+    // not exist when the snapshot was taken is no failure. Otherwise the code of the last
+    // failure as this manager stored it, passed on once more (a component's 4204 reads
+    // 14204).
+    int RestoreSnapshot(CSnapshot* pSnapshot);
+    int RestoreComponent(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // Non-zero when restoring the component needs a restart of Windows.
+    int QueryComponentIfItWillReboot(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // The same for a component restored by replaying its group: whether any member of the
+    // group up to pSnapshot needs one.
+    int QueryGroupComponentIfItWillReboot(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // Appends the component's records to the restart list (made on first use); on
+    // failure the list is left as it was.
+    int AddComponentToRestartList(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // QVRSTART.DAT, created anew with the restart list's records in list order.
+    int WriteTheRestartInformationToFile();
+    void ComposeRestartFileName();
+    // Works QVRSTART.DAT off, each record removed before its component is restored, so
+    // that a restart during that restore does not repeat it, and deletes the file once
+    // it is empty. The run line and the marks are set meanwhile and cleared afterwards,
+    // also when records are left. 1 when the list was worked off and the next snapshot
+    // will start a group; 0 with SNAPMAN_RESTART_LIST_LEFT when a record named a
+    // snapshot or component that is not there (it stays in the file) or the file could
+    // not be worked; 0 with 5999 when the restored status could not be written.
+    int RestoreSnapshotOnRestart();
+    // 1 while WIN.INI carries the restart mark: a restore waits to be finished.
+    int AreWeInRestartMode();
+    // WIN.INI's run line starts the snapshot program once, the restart mark is set and
+    // the monitor sleeps (DETECT.INI); ResetRunLine takes all of it back.
+    void SetRunLineForRestart();
+    void ResetRunLine();
+
     DWORD GetErrorCode() const { return m_dwErrorCode; }
 
 protected:
+    // Restores the component now: a replayed component with its whole group up to
+    // pSnapshot, in list order.
+    int RestoreComponent_NoReboot(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+
     // Walk the list oldest first; dwPosition moves to the next snapshot.
     CSnapshot* GetFirst(DWORD& dwPosition);
     CSnapshot* GetNext(DWORD& dwPosition);
@@ -124,9 +172,25 @@ private:
     // Undoes the storage directory of a snapshot the engine could not finish.
     void RemoveEmptyStorageDirectory(LPCSTR lpszLocation);
 
+    // Calls visit with each snapshot from the first of pSnapshot's group through
+    // pSnapshot, in list order, while it answers non-zero. 0 when a visit answered 0 or
+    // the group has no start (SNAPMAN_ERROR_LIST_OR_CONTROL).
+    int ForEachSnapshotOfGroupUpTo(CSnapshot* pSnapshot, const std::function<int(CSnapshot*)>& visit);
+    // Restores the component now, or queues it when its restore needs a restart.
+    int RestoreOrQueue(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    void EmptyRestartList();
+    // Writes a non-empty restart list and works it off. Answers the failure code to keep:
+    // the write's or the replay's, else dwKept.
+    DWORD WorkOffRestartList(DWORD dwKept);
+    // Restores QVRSTART.DAT's records from the first on, until none is left or one cannot
+    // be found or removed.
+    void ReplayRestartRecords(CFileManager& file);
+
     DWORD m_dwErrorCode;
     CGenList* m_pSnapshotList;
+    CGenList* m_pRestartList = nullptr;  // tagRESTARTINFO copies; null until first used
     CSnapshotFile* m_pSnapshotFile;
     CMessageString* m_pMessageStrings;
     CHAR m_szDataDirectory[SNAPMAN_DATA_DIRECTORY_CHARS];
+    CHAR m_szRestartFileName[SNAPMAN_DATA_DIRECTORY_CHARS] = {};
 };

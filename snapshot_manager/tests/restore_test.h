@@ -1,0 +1,45 @@
+// Snapshots taken through the manager, as the monitor takes them, of tracked files and,
+// where a test asks, of the registry with the change logs the monitor writes; and the
+// restart list and the settings a restore leaves behind.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "RestartInfo.h"
+#include "manager_test.h"
+
+namespace qvxdll_test {
+
+inline constexpr const char* kSecondFile = "C:\\WINDOWS\\SECOND.INI";
+inline constexpr DWORD kSecondFileID = 8;
+inline constexpr const char* kStepKey = "SOFTWARE\\Halcyra Inc";
+inline constexpr const char* kRestartFile = "C:\\QVDATA\\QVRSTART.DAT";
+
+class RestoreTest : public ManagerTest {
+protected:
+    // A snapshot through a fresh manager, as the monitor takes one.
+    void Take();
+    // Tracks the registry too; both hives exist.
+    void TrackRegistry();
+    void TrackFile(DWORD id, const char* path);
+    // Sets the value "Step" in the live registry and logs it as the monitor would.
+    static void ChangeRegistry(const std::string& step);
+    // The live value "Step", or "<missing>".
+    static std::string RegistryStep();
+
+    // A listed snapshot and one of its components, through the manager.
+    static CSnapshot* Snapshot(TestableManager& manager, DWORD id);
+    static CSnapshotComponent* Component(TestableManager& manager, DWORD id, DWORD componentID);
+
+    static std::vector<tagRESTARTINFO> RestartRecords();
+    static void WriteRestartRecords(const std::vector<tagRESTARTINFO>& records);
+    static std::string RunLine();
+    static std::string RestartMark();
+};
+
+}  // namespace qvxdll_test
+
+// Beside the record type, where comparisons of record lists find them.
+bool operator==(const tagRESTARTINFO& a, const tagRESTARTINFO& b);
+std::ostream& operator<<(std::ostream& out, const tagRESTARTINFO& record);
