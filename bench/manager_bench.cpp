@@ -14,10 +14,7 @@
 
 #include "SnapshotFile.h"
 #include "bench/tracked_files.h"
-#include "component_errors.h"
-#include "snapshot.h"
 #include "snapshot_manager.h"
-#include "take_snapshot.h"
 
 namespace {
 
@@ -56,21 +53,7 @@ int Take() {
     return 0;
 }
 
-int Decide() {
-    CTakeSnapshot taker(bench::kDataDir, nullptr);
-    CSnapshot newest(bench::kDataDir);
-    char location[TAKE_LOCATION_CHARS];
-    taker.ComposeLocation(kSnapshots, location);
-    newest.SetObjectID(kSnapshots);
-    newest.SetLocation(location);
-    if (!newest.ReadComponents()) return 1;
-    taker.SetSnapShotObject(&newest);
-    if (taker.ShouldWeTakeSnapshot(0) || taker.GetErrorCode() != COMP_UNCHANGED) {
-        std::fprintf(stderr, "decide: %u, not unchanged\n", taker.GetErrorCode());
-        return 1;
-    }
-    return 0;
-}
+int Decide() { return bench::DecideUnchangedSince(kSnapshots, "decide"); }
 
 int Reread() {
     CSnapshotManager manager(bench::kDataDir);

@@ -8,6 +8,9 @@
 #include <win32/win32.h>
 
 #include "ControlObjectManager.h"
+#include "component_errors.h"
+#include "snapshot.h"
+#include "take_snapshot.h"
 #include "tools/w95/machine_builder.h"
 #include "track_object_manager.h"
 
@@ -16,11 +19,13 @@ namespace bench {
 inline constexpr const char* kDataDir = "C:\\QVDATA\\";
 inline constexpr int kTrackedFiles = 200;
 
-inline std::string TrackedFilePath(int index) {
-    char path[32];
-    std::snprintf(path, sizeof path, "C:\\TRACKED\\F%03d.INI", index);
-    return path;
+inline std::string TrackedFileName(int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.INI", index);
+    return name;
 }
+
+inline std::string TrackedFilePath(int index) { return "C:\\TRACKED\\" + TrackedFileName(index); }
 
 inline bool WriteTrackedFile(int index, const std::string& value) {
     HANDLE file = CreateFileA(TrackedFilePath(index).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -51,6 +56,24 @@ inline bool PrepareTrackedMachine(const std::string& root) {
             !tracked.CreateNewTrackObject(TrackedFilePath(i).c_str(), nullptr, 0))
             return false;
     return tracked.WriteTrackObjectsToFile() != 0;
+}
+
+// The engine's decision against snapshot `id` over the unchanged files: 0 when it says
+// that no snapshot is due, as it must.
+inline int DecideUnchangedSince(DWORD id, const char* mode) {
+    CTakeSnapshot taker(kDataDir, nullptr);
+    CSnapshot reference(kDataDir);
+    char location[TAKE_LOCATION_CHARS];
+    taker.ComposeLocation(id, location);
+    reference.SetObjectID(id);
+    reference.SetLocation(location);
+    if (!reference.ReadComponents()) return 1;
+    taker.SetSnapShotObject(&reference);
+    if (taker.ShouldWeTakeSnapshot(0) || taker.GetErrorCode() != COMP_UNCHANGED) {
+        std::fprintf(stderr, "%s: %u, not unchanged\n", mode, taker.GetErrorCode());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace bench
