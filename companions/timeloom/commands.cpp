@@ -12,5 +12,7 @@ const TIMELOOM_COMMAND g_timeloomCommands[] = {
     {"delete", "ID...", "delete snapshots, after asking; not the newest nor preserved ones", 1, TIMELOOM_ANY_NUMBER,
      DeleteSnapshots},
     {"keep", "[N]", "show, or set, how many snapshots are kept", 0, 1, KeepSnapshots},
+    {"restore", "ID [NAME]", "put a snapshot back, or one of its files (asks, restarts Windows)", 1, 2,
+     RestoreFromSnapshot},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };

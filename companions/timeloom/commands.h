@@ -37,3 +37,4 @@ int PreserveSnapshots(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& argum
 int DescribeSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments);
 int DeleteSnapshots(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments);
 int KeepSnapshots(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments);
+int RestoreFromSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments);

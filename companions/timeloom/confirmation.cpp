@@ -9,7 +9,7 @@
 #include "snapshot_manager/resource_ids.h"
 #include "suite_texts.h"
 
-BOOL ConfirmWithUser(UINT uMessage, BOOL bAssumeYes) {
+BOOL ConfirmWithUser(UINT uMessage, CONFIRM_BUTTONS buttons, BOOL bAssumeYes) {
     if (bAssumeYes) return TRUE;
     std::string strQuestion = ReadSuiteMessage(uMessage);
     if (strQuestion.empty()) {
@@ -23,8 +23,13 @@ BOOL ConfirmWithUser(UINT uMessage, BOOL bAssumeYes) {
     params.wReserved16 = 1;
     params.wKind = MW_BOX_KIND_CONFIRMATION;
     params.wButtonCount = 2;
-    params.wButtonStyle = MW_BOX_BUTTONS_OK;
-    params.lpszButtons = "GTMB_OK | GTMB_CANCEL";
+    if (buttons == CONFIRM_PROCEED_CANCEL) {
+        params.wButtonStyle = MW_BOX_BUTTONS_PROCEED;
+        params.lpszButtons = "GTMB_PROCEED | GTMB_CANCEL";
+    } else {
+        params.wButtonStyle = MW_BOX_BUTTONS_OK;
+        params.lpszButtons = "GTMB_OK | GTMB_CANCEL";
+    }
     return MwSuiteMessageBox(nullptr, 0, QvxDll32Module(), strQuestion.c_str(),
                              MAKEINTRESOURCEA(IDS_QVX_CONFIRM_CAPTION), &params) == IDOK;
 }

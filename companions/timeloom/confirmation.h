@@ -3,8 +3,11 @@
 #pragma once
 #include <win32/types.h>
 
-// TRUE when the user chose OK in the confirmation box ("Timeloom - Confirm", OK and
-// Cancel) that asks message uMessage of the suite's message file, or answered every
+// The buttons of a question; the box shows Proceed as OK.
+enum CONFIRM_BUTTONS { CONFIRM_OK_CANCEL, CONFIRM_PROCEED_CANCEL };
+
+// TRUE when the user chose OK (or Proceed) in the confirmation box ("Timeloom -
+// Confirm") that asks message uMessage of the suite's message file, or answered every
 // question with --yes. FALSE for Cancel; also, after telling the user, when the message
 // cannot be read, for the browser then asks nothing and does nothing.
-BOOL ConfirmWithUser(UINT uMessage, BOOL bAssumeYes);
+BOOL ConfirmWithUser(UINT uMessage, CONFIRM_BUTTONS buttons, BOOL bAssumeYes);

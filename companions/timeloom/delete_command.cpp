@@ -37,7 +37,7 @@ int DeleteSnapshots(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& argumen
         ReportPreserved(*snapshots.front());
         return TIMELOOM_EXIT_FAILURE;
     }
-    if (!ConfirmWithUser(MSG_CONFIRM_DELETE, context.bAssumeYes)) {
+    if (!ConfirmWithUser(MSG_CONFIRM_DELETE, CONFIRM_OK_CANCEL, context.bAssumeYes)) {
         ReportError("nothing was deleted");
         return TIMELOOM_EXIT_FAILURE;
     }

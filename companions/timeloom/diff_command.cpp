@@ -95,13 +95,8 @@ int ShowChanges(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments) 
     CSnapshot* pSnapshot = FindNamedSnapshot(context.browser, arguments[0], nExitCode);
     if (!pSnapshot) return nExitCode;
     if (!ReadSnapshotComponents(*pSnapshot)) return TIMELOOM_EXIT_FAILURE;
-    CSnapshotComponent* pComponent = FindComponentByName(*pSnapshot, arguments[1]);
-    if (!pComponent) {
-        ReportError("snapshot %lu holds no file named %s (TIMELOOM show %lu lists them)",
-                    static_cast<unsigned long>(pSnapshot->GetObjectID()), arguments[1].c_str(),
-                    static_cast<unsigned long>(pSnapshot->GetObjectID()));
-        return TIMELOOM_EXIT_FAILURE;
-    }
+    CSnapshotComponent* pComponent = FindNamedComponent(*pSnapshot, arguments[1]);
+    if (!pComponent) return TIMELOOM_EXIT_FAILURE;
     if (pComponent->GetFileExist() != 1) {
         ReportError("%s", ReadStringRow(QvxDll32Module(), IDS_QVX_FILE_NOT_AVAILABLE).c_str());
         return TIMELOOM_EXIT_FAILURE;

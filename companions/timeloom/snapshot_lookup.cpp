@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command_line.h"
+#include "component_names.h"
 #include "program_output.h"
 #include "snapshot_browser.h"
 
@@ -36,6 +37,15 @@ BOOL ReadSnapshotComponents(CSnapshot& snapshot) {
     ReportError("the files of snapshot %lu cannot be read (error %lu)", static_cast<unsigned long>(snapshot.GetObjectID()),
                 static_cast<unsigned long>(snapshot.GetErrorCode()));
     return FALSE;
+}
+
+CSnapshotComponent* FindNamedComponent(CSnapshot& snapshot, const std::string& strName) {
+    CSnapshotComponent* pComponent = FindComponentByName(snapshot, strName);
+    if (!pComponent) {
+        const unsigned long ulID = snapshot.GetObjectID();
+        ReportError("snapshot %lu holds no file named %s (TIMELOOM show %lu lists them)", ulID, strName.c_str(), ulID);
+    }
+    return pComponent;
 }
 
 BOOL ReadSnapshotList(CSnapshotBrowser& browser) {

@@ -8,6 +8,7 @@
 
 class CSnapshot;
 class CSnapshotBrowser;
+class CSnapshotComponent;
 
 // Null, after telling the user, for a word that is no ID (nExitCode TIMELOOM_EXIT_USAGE)
 // or an ID the list does not show (TIMELOOM_EXIT_FAILURE).
@@ -20,6 +21,10 @@ BOOL FindNamedSnapshots(const CSnapshotBrowser& browser, const std::vector<std::
 
 // Reads the snapshot's components, telling the user when they cannot be read.
 BOOL ReadSnapshotComponents(CSnapshot& snapshot);
+
+// The component of the snapshot (its components read) that strName names, by its
+// file-name part or its full file name; null, after telling the user, when none does.
+CSnapshotComponent* FindNamedComponent(CSnapshot& snapshot, const std::string& strName);
 
 // Re-reads the list the browser shows.
 BOOL ReadSnapshotList(CSnapshotBrowser& browser);

@@ -10,6 +10,8 @@
 
 // Messages of the message file that the snapshot browser shows.
 #define MSG_NEWEST_NOT_DELETABLE 104
+#define MSG_CONFIRM_RESTORE_COMPONENT 105
+#define MSG_FILE_DID_NOT_EXIST 107
 #define MSG_PRESERVED_NOT_DELETABLE 109
 #define MSG_CONFIRM_DELETE 110
 

@@ -1,7 +1,8 @@
 // TIMELOOM.EXE, the snapshot program, as a command line: it lists and shows the
-// snapshots of the data directory, shows what changed, takes, preserves, describes and
-// deletes snapshots and sets how many are kept, with the snapshot browser's rules,
-// refusals and questions, through QVXDLL32's snapshot manager.
+// snapshots of the data directory, shows what changed, takes, preserves, describes,
+// deletes and restores snapshots and sets how many are kept, with the snapshot browser's
+// rules, refusals and questions, through QVXDLL32's snapshot manager. Every start first
+// finishes a restore that waits for a restart of Windows.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "data_directory.h"
+#include "pending_restore.h"
 #include "program_output.h"
 #include "snapshot_browser.h"
 #include "snapshot_lookup.h"
@@ -34,7 +36,9 @@ static void ReportInvalidDataDirectory(LPCSTR lpszDirectory) {
     ReportError("%s", strText.c_str());
 }
 
-static int RunCommand(const TIMELOOM_COMMAND& command, const TIMELOOM_COMMAND_LINE& commandLine) {
+// pCommand null: started without a command, as WIN.INI's run line starts the program to
+// finish a restore.
+static int Run(const TIMELOOM_COMMAND* pCommand, const TIMELOOM_COMMAND_LINE& commandLine) {
     // Where QVXDLL32 finds it for the monitor: mendwell.ini's setting, or its own
     // directory's "Data" folder.
     char szDataDirectory[QVX_DATA_DIRECTORY_CHARS];
@@ -48,9 +52,16 @@ static int RunCommand(const TIMELOOM_COMMAND& command, const TIMELOOM_COMMAND_LI
         ReportInvalidDataDirectory(szDataDirectory);
         return TIMELOOM_EXIT_FAILURE;
     }
+    PENDING_RESTORE pending = FinishPendingRestore(browser);
+    if (pending == PENDING_RESTORE_FAILED) return TIMELOOM_EXIT_FAILURE;
+    if (!pCommand) {
+        if (pending == PENDING_RESTORE_FINISHED) return TIMELOOM_EXIT_SUCCESS;
+        PrintUsage(stderr);
+        return TIMELOOM_EXIT_USAGE;
+    }
     if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
     TIMELOOM_CONTEXT context{browser, commandLine.bAssumeYes};
-    return command.pfnRun(context, commandLine.arguments);
+    return pCommand->pfnRun(context, commandLine.arguments);
 }
 
 extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
@@ -62,15 +73,12 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
         PrintUsage(stdout);
         return TIMELOOM_EXIT_SUCCESS;
     }
-    if (commandLine.strCommand.empty()) {
-        PrintUsage(stderr);
-        return TIMELOOM_EXIT_USAGE;
-    }
+    if (commandLine.strCommand.empty()) return Run(nullptr, commandLine);
     const TIMELOOM_COMMAND* pCommand = FindCommand(commandLine.strCommand);
     if (!pCommand) return ReportUsageError("unknown command '%s'", commandLine.strCommand.c_str());
     size_t cArguments = commandLine.arguments.size();
     if (cArguments < pCommand->cMinArguments || cArguments > pCommand->cMaxArguments)
         return ReportUsageError("%s is used as: TIMELOOM %s%s%s", pCommand->lpszName, pCommand->lpszName,
                                 *pCommand->lpszArguments ? " " : "", pCommand->lpszArguments);
-    return RunCommand(*pCommand, commandLine);
+    return Run(pCommand, commandLine);
 }

@@ -16,9 +16,9 @@ static const char kIntroduction[] =
 static const char kDetails[] =
     "\n"
     "Options:\n"
-    "  --yes, -y         answer every question with OK\n"
-    "  --help, -h        show this text\n"
-    "  --                take every word after it as an argument\n"
+    "  --yes, -y          answer every question with OK\n"
+    "  --help, -h         show this text\n"
+    "  --                 take every word after it as an argument\n"
     "\n"
     "list marks: P preserved (its group is never rolled out), G starts a group.\n"
     "show states: unchanged, differs (from the file now), missing (when the snapshot\n"
@@ -26,6 +26,12 @@ static const char kDetails[] =
     "diff lines of a file: \"  \" the same, \"+ \" added since, \"- \" removed since; of the\n"
     "registry: keys, with their values indented below them, \"+ \" created, \"- \" deleted,\n"
     "\"~ \" changed from the old data to the new.\n"
+    "restore ID puts every file of the snapshot back at once, without a question.\n"
+    "restore ID NAME asks first, puts that file back and restarts Windows. The registry\n"
+    "comes back from its group's full copies, which restarts Windows at once; TIMELOOM,\n"
+    "started by WIN.INI's run line, then replays the group's later changes. A restore\n"
+    "waiting for that restart is finished first whenever TIMELOOM starts; started\n"
+    "without a command, TIMELOOM only finishes it.\n"
     "\n"
     "Exit codes: 0 done, 1 refused, cancelled or failed, 2 a wrong command line.\n";
 
@@ -33,7 +39,7 @@ void PrintUsage(std::FILE* pOutput) {
     std::fputs(kIntroduction, pOutput);
     for (const TIMELOOM_COMMAND* pCommand = g_timeloomCommands; pCommand->lpszName; ++pCommand) {
         std::string strCall = std::string(pCommand->lpszName) + " " + pCommand->lpszArguments;
-        std::fprintf(pOutput, "  %-16s  %s\n", strCall.c_str(), pCommand->lpszSummary);
+        std::fprintf(pOutput, "  %-17s  %s\n", strCall.c_str(), pCommand->lpszSummary);
     }
     std::fputs(kDetails, pOutput);
 }

@@ -1,38 +1,34 @@
-// Restores by a program of the installed suite, whose QVXDLL32 knows its program
-// directory: the run line names the program there by its short path, DETECT.INI lies
-// beside it, and a restart of Windows really ends the program and starts it again.
-#include <filesystem>
+// Restores by the snapshot program of the installed suite, TIMELOOM.EXE, whose QVXDLL32
+// knows its program directory: the run line names the program there by its short path,
+// DETECT.INI lies beside it, and a restart of Windows really ends the program and, in a
+// running session, starts it again.
 #include <string>
 #include <vector>
 
 #include <win32/win32.h>
 
 #include "restore_test.h"
-#include "testing/host_command.h"
 #include "testing/suite_machine.h"
-
-namespace fs = std::filesystem;
 
 namespace qvxdll_test {
 namespace {
 
 using Restarts = std::vector<tagRESTARTINFO>;
 
-constexpr const char* kProgramDirectory = "C:\\Program Files\\Mendwell";
-constexpr const char* kProgram = "C:\\Program Files\\Mendwell\\timeloom.exe";
+constexpr const char* kProgram = "C:\\Program Files\\Mendwell\\TIMELOOM.EXE";
 constexpr const char* kEntry = "C:\\PROGRA~1\\MENDWELL\\timeloom.exe";
 constexpr const char* kDetectIni = "C:\\Program Files\\Mendwell\\detect.ini";
+// The registry as TIMELOOM.EXE names it: its tracked object's path.
+constexpr const char* kRegistryName = "C:\\WINDOWS";
+constexpr const char* kFinished = "Finished the restore that waited for the restart of Windows.";
 
 class InstalledRestoreTest : public RestoreTest {
 protected:
     void SetUp() override {
         RestoreTest::SetUp();
-        const fs::path program = HostPath(kProgramDirectory);
-        fs::create_directories(program);
-        fs::copy_file(RESTORE_PROGRAM, program / "timeloom.exe");
-        for (const auto& entry : fs::directory_iterator(BuildDir() + "/suite"))
-            if (entry.path().extension() == ".DLL") fs::copy_file(entry.path(), program / entry.path().filename());
-        // Where OpenQuivane finds the data directory.
+        w95::HostCommandResult install = w95::RunW95({"install", Root()});
+        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+        // Where the program finds the data directory.
         WriteHostFile("C:\\WINDOWS\\Mendwell.INI", "[Notifications]\r\nLog File Dir=C:\\QVDATA\r\n");
     }
     void TearDown() override {
@@ -40,13 +36,10 @@ protected:
         RestoreTest::TearDown();
     }
 
-    // The program's first line of output.
-    std::string Run(const std::vector<std::string>& args = {}) {
+    w95::HostCommandResult Timeloom(const std::vector<std::string>& args = {}) {
         std::vector<std::string> command{"run", Root(), kProgram};
         command.insert(command.end(), args.begin(), args.end());
-        w95::HostCommandResult result = w95::RunW95(command);
-        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-        return result.out.substr(0, result.out.find('\n'));
+        return w95::RunW95(command);
     }
     static std::string Monitor(const char* section, const char* key) {
         CHAR szValue[64] = "";
@@ -57,37 +50,43 @@ protected:
         WriteProfileStringA("Windows", "Run", line);
         WriteProfileStringA(nullptr, nullptr, nullptr);
     }
-    void TakeRegistryGroup() {
+    // Snapshots 1 (the whole registry) to `last` of one group, each later one with the
+    // change log that set "Step" to its number; the live registry moved on since.
+    void TakeRegistryGroup(int last) {
         TrackRegistry();
         Take();
-        ChangeRegistry("2");
-        Take();
-        ChangeRegistry("3");
-        Take();
+        for (int step = 2; step <= last; ++step) {
+            ChangeRegistry(std::to_string(step));
+            Take();
+        }
         ChangeRegistry("later");
     }
 };
 
-TEST_F(InstalledRestoreTest, AnAllFileSnapshotLeavesTheRunLineAndDetectIniAlone) {
+TEST_F(InstalledRestoreTest, AnAllFileSnapshotIsRestoredWithoutTouchingTheRunLineOrDetectIni) {
     Take();
     const std::string atFirst = ReadHostFile(kTrackedFile);
     ChangeTrackedFile();
     SetRunLine("CLOCK.EXE");
     const std::string winIni = ReadHostFile("C:\\WINDOWS\\WIN.INI");
 
-    EXPECT_EQ(Run({"snapshot", kDataDir, "1"}), "1 0");
+    w95::HostCommandResult restored = Timeloom({"restore", "1"});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_EQ(restored.out, "Restored snapshot 1.\n");
     EXPECT_EQ(ReadHostFile(kTrackedFile), atFirst);
     EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\WIN.INI"), winIni);
     EXPECT_FALSE(HostFileExists(kDetectIni));
-    EXPECT_EQ(Run(), "idle");
+    EXPECT_FALSE(HostFileExists(kRestartFile));
 }
 
 TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForTheProgramToFinish) {
-    TakeRegistryGroup();
+    TakeRegistryGroup(3);
     SetRunLine("CLOCK.EXE");
 
     // No session runs: the restart ends the program before it can answer.
-    EXPECT_EQ(Run({"component", kDataDir, "3", "1"}), "");
+    w95::HostCommandResult interrupted = Timeloom({"--yes", "restore", "3", kRegistryName});
+    EXPECT_EQ(interrupted.exitCode, 0) << interrupted.err;
+    EXPECT_EQ(interrupted.out, "");
     EXPECT_EQ(RegistryStep(), "<missing>") << "the group's full copies are back";
     EXPECT_EQ(RestartRecords(), (Restarts{{0, 2, kRegistryID}, {0, 3, kRegistryID}}));
     EXPECT_EQ(RunLine(), std::string(kEntry) + " CLOCK.EXE");
@@ -97,7 +96,10 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     EXPECT_EQ(Monitor("QVANEMON", "Sleep"), "1");
     EXPECT_EQ(Monitor("QVANEMON", "Flush"), "1");
 
-    EXPECT_EQ(Run(), "1 0");
+    // Started as the run line starts it.
+    w95::HostCommandResult finished = Timeloom();
+    EXPECT_EQ(finished.exitCode, 0) << finished.err;
+    EXPECT_EQ(finished.out, std::string(kFinished) + "\n");
     EXPECT_EQ(RegistryStep(), "3");
     EXPECT_FALSE(HostFileExists(kRestartFile));
     EXPECT_EQ(RunLine(), "CLOCK.EXE");
@@ -107,7 +109,6 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     EXPECT_EQ(Monitor("QVANEMON", "Sleep"), "0");
     EXPECT_EQ(Monitor("QVANEMON", "Flush"), "0");
     EXPECT_EQ(DWORD{Control(CONTROL_TAG_REST).dwEndNo}, 1u);
-    EXPECT_EQ(Run(), "idle");
 
     ChangeTrackedFile();
     Take();
@@ -116,21 +117,41 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     EXPECT_EQ(records[3].byStartOfGroup, 1) << "after a completed restore the next snapshot starts a group";
 }
 
-TEST_F(InstalledRestoreTest, InASessionTheRestartedWindowsStartsTheProgramWhichFinishesTheRestore) {
-    TakeRegistryGroup();
+TEST_F(InstalledRestoreTest, InABootedMachineTheRestartStartsTheProgramByTheRunLineAndItReplaysTheLaterLogs) {
+    TakeRegistryGroup(4);
+    SetRunLine("CLOCK.EXE");
     w95::HostCommandResult boot = w95::RunW95({"boot", Root()});
     ASSERT_EQ(boot.exitCode, 0) << boot.out << boot.err << w95::SessionJournal(Root());
-    // Started inside the session, as a user starts it, so that the restart ends it.
-    EXPECT_EQ(Run({"start", "component", kDataDir, "3", "1"}), "");
+
+    // Started inside the session, as a user starts it: the restart it causes ends it.
+    Timeloom({"--yes", "restore", "3", kRegistryName});
     ASSERT_TRUE(w95::WaitFor([] { return DWORD{Control(CONTROL_TAG_REST).dwEndNo} == 1; }))
         << w95::SessionJournal(Root());
-    EXPECT_EQ(RegistryStep(), "3");
+    ASSERT_TRUE(w95::WaitFor([this] { return w95::SessionJournal(Root()).find(kFinished) != std::string::npos; }))
+        << w95::SessionJournal(Root());
+
+    EXPECT_EQ(RegistryStep(), "3") << "snapshot 1's registry with the logs of 2 and 3 replayed";
     EXPECT_FALSE(HostFileExists(kRestartFile));
+    EXPECT_EQ(RunLine(), "CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "<missing>");
-    EXPECT_EQ(RunLine().find("timeloom.exe"), std::string::npos) << RunLine();
+    EXPECT_EQ(Monitor("Windows", "Run"), "1");
+    EXPECT_EQ(Monitor("Windows", "Flush"), "999");
     EXPECT_EQ(Monitor("QVANEMON", "Sleep"), "0");
+    EXPECT_EQ(Monitor("QVANEMON", "Flush"), "0");
+    // The session restarted Windows and ended the restoring copy; the copy the run line
+    // started, once, finished the restore.
     const std::string journal = w95::SessionJournal(Root());
-    EXPECT_NE(journal.find(std::string("WIN.INI run: started ") + kEntry), std::string::npos) << journal;
+    const size_t restart = journal.find("restart asked");
+    const size_t ended = journal.find(std::string("ending ") + kProgram);
+    const size_t secondBoot = journal.find("boot 2 of");
+    const std::string started = std::string("WIN.INI run: started ") + kEntry;
+    const size_t firstStart = journal.find(started);
+    ASSERT_NE(restart, std::string::npos) << journal;
+    EXPECT_LT(restart, ended) << journal;
+    EXPECT_LT(ended, secondBoot) << journal;
+    EXPECT_LT(secondBoot, firstStart) << journal;
+    EXPECT_LT(firstStart, journal.find(kFinished)) << journal;
+    EXPECT_EQ(journal.find(started, firstStart + 1), std::string::npos) << journal;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST_F(TimeloomCommandLineTest, HelpListsTheCommands) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("usage: TIMELOOM [--yes] COMMAND [ARGUMENTS...]\n", 0), 0u) << help.out;
     for (const char* command : {"list", "show ID", "diff ID NAME", "take", "preserve ID...", "describe ID TEXT",
-                                "delete ID...", "keep [N]"})
+                                "delete ID...", "keep [N]", "restore ID [NAME]"})
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     EXPECT_EQ(Timeloom({"delete", "-h"}).out, help.out);
 

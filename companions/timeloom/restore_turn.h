@@ -1,0 +1,28 @@
+// CRestoreTurn: one copy of the program at a time works a restore's restart list off.
+// Two copies working QVRSTART.DAT together would each remove a record and restore the
+// one the other removed, so that one change of the registry came back twice and the next
+// never. A copy started by the run line while the user starts another, or a restore
+// started while one is being finished, waits for its turn.
+//
+// The turn is a hidden top-level window of a class of its own, which every copy sees
+// and which goes with its process, also when a restart of Windows ends it. A copy shows
+// its window first and then looks for others; when two appeared together, both step back
+// for a while of their own and try again.
+#pragma once
+#include <win32/types.h>
+
+class CRestoreTurn {
+public:
+    CRestoreTurn() = default;
+    ~CRestoreTurn();
+    CRestoreTurn(const CRestoreTurn&) = delete;
+    CRestoreTurn& operator=(const CRestoreTurn&) = delete;
+
+    // Waits while another copy holds the turn, then takes it. FALSE, after telling the
+    // user, when another copy held it longer than a restart of Windows takes, or the
+    // window cannot be made.
+    BOOL Take();
+
+private:
+    HWND m_hwndTurn = nullptr;
+};
