@@ -27,33 +27,41 @@ int CSnapshotManager::AreWeInRestartMode() {
     return CRestartSettings(*m_pMessageStrings, QvxDll32ProgramDirectory()).IsRestartMarkSet();
 }
 
-void CSnapshotManager::ReplayRestartRecords(CFileManager& file) {
+DWORD CSnapshotManager::ReplayRestartRecords(CFileManager& file) {
     CSnapshot snapshot(m_szDataDirectory);
     tagRESTARTINFO record;
     DWORD dwPosition = 0;
+    DWORD dwFailedRestore = 0;
     while (file.GetFirst(&record, sizeof record, &dwPosition)) {
         tagSNAPSHOTINFO info = {};
         info.dwObjectID = record.dwSnapshotID;
-        if (!m_pSnapshotFile || !m_pSnapshotFile->GetObjectInfo(&info)) return;
+        if (!m_pSnapshotFile || !m_pSnapshotFile->GetObjectInfo(&info)) break;
         SnapshotInfo2Object(&snapshot, &info);
-        if (!snapshot.ReadComponents()) return;
+        if (!snapshot.ReadComponents()) break;
         CSnapshotComponent* pComponent = snapshot.GetComponent(record.dwComponentID);
-        if (!pComponent) return;
+        if (!pComponent) break;
         // A record that stays would be restored again and again.
-        if (!file.Remove(dwPosition, sizeof record)) return;
-        // Its record is gone: a failure here cannot be retried and is not reported.
-        pComponent->Restore();
+        if (!file.Remove(dwPosition, sizeof record)) break;
+        // Its record is gone: a failure here cannot be retried, only reported.
+        if (!pComponent->Restore() && !dwFailedRestore) dwFailedRestore = pComponent->GetErrorCode();
         snapshot.UnReadComponents();
     }
+    return dwFailedRestore;
 }
 
 int CSnapshotManager::RestoreSnapshotOnRestart() {
+    DWORD dwFailedRestore = 0;
+    // After a restart nobody is left to tell of a component that could not be put back.
+    return WorkOffRestartFile(dwFailedRestore);
+}
+
+int CSnapshotManager::WorkOffRestartFile(DWORD& dwFailedRestore) {
     SetErrorCode(0);
     ComposeRestartFileName();
     CFileManager file(m_szRestartFileName);
     int bOpened = file.Open(CFileManager::MODE_READWRITE);
     SetRunLineForRestart();
-    if (bOpened) ReplayRestartRecords(file);
+    dwFailedRestore = bOpened ? ReplayRestartRecords(file) : 0;
     // No file means nothing is pending; one that cannot be worked is not worked off.
     int bLeft = bOpened ? file.GetTotalRecords(sizeof(tagRESTARTINFO)) > 0 || file.GetErrorCode() != 0
                         : file.IsFileExist();

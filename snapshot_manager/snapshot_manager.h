@@ -182,9 +182,12 @@ private:
     // Writes a non-empty restart list and works it off. Answers the failure code to keep:
     // the write's or the replay's, else dwKept.
     DWORD WorkOffRestartList(DWORD dwKept);
+    // RestoreSnapshotOnRestart, also answering the code of the first component whose
+    // restore failed (0 when none did).
+    int WorkOffRestartFile(DWORD& dwFailedRestore);
     // Restores QVRSTART.DAT's records from the first on, until none is left or one cannot
-    // be found or removed.
-    void ReplayRestartRecords(CFileManager& file);
+    // be found or removed. Answers the code of the first restore that failed, or 0.
+    DWORD ReplayRestartRecords(CFileManager& file);
 
     DWORD m_dwErrorCode;
     CGenList* m_pSnapshotList;

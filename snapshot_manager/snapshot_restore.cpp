@@ -76,8 +76,14 @@ int CSnapshotManager::RestoreOrQueue(CSnapshot* pSnapshot, CSnapshotComponent* p
 DWORD CSnapshotManager::WorkOffRestartList(DWORD dwKept) {
     if (!m_pRestartList || m_pRestartList->IsEmpty()) return dwKept;
     if (!WriteTheRestartInformationToFile()) return m_dwErrorCode;
-    // The first record usually restarts Windows; this returns when none of them did.
-    if (!RestoreSnapshotOnRestart()) return m_dwErrorCode;
+    // The first record usually restarts Windows; this returns when none of them did, and
+    // a component that could not be put back then fails the restore.
+    DWORD dwFailedRestore = 0;
+    if (!WorkOffRestartFile(dwFailedRestore)) return m_dwErrorCode;
+    if (dwFailedRestore) {
+        SetErrorCode(dwFailedRestore);
+        return m_dwErrorCode;
+    }
     return dwKept;
 }
 

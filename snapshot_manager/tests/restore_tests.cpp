@@ -88,5 +88,25 @@ TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsF
     EXPECT_FALSE(HostFileExists(kRestartFile));
 }
 
+TEST_F(DirectRestoreTest, AGroupStartThatCannotBePutBackFailsTheRestoreInsteadOfRestarting) {
+    TrackRegistry();
+    Take();
+    ChangeRegistry("2");
+    Take();
+    ChangeRegistry("later");
+    // One hive copy is left: the restore needs a restart, and fails on the other hive.
+    ASSERT_TRUE(DeleteFileA("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\User.Dat"));
+
+    TestableManager manager;
+    CSnapshot* pSecond = Snapshot(manager, 2);
+    CSnapshotComponent* pRegistry = Component(manager, 2, kRegistryID);
+    ASSERT_NE(pRegistry, nullptr);
+    ASSERT_NE(manager.QueryComponentIfItWillReboot(pSecond, pRegistry), 0);
+    EXPECT_EQ(manager.RestoreComponent(pSecond, pRegistry), 0);
+    EXPECT_EQ(manager.GetErrorCode(), SNAPMAN_ERROR_BASE + SNAPMAN_ERROR_BASE + COMP_ERROR_NO_BACKUP_FILE);
+    EXPECT_FALSE(HostFileExists(kRestartFile));
+    EXPECT_EQ(RestartMark(), "<missing>") << "nothing is left pending";
+}
+
 }  // namespace
 }  // namespace qvxdll_test
