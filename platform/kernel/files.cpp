@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <win32/kernel.h>
+#include "kernel/devices.h"
 #include "kernel/paths.h"
 
 namespace w95 {
@@ -32,6 +33,7 @@ using namespace w95;
 
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                                      DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+    if (IsDeviceName(lpFileName)) return OpenDevice(lpFileName, dwFlagsAndAttributes);
     ResolvedPath path;
     if (!ResolveApiPath(lpFileName, path)) return INVALID_HANDLE_VALUE;
     bool wantsWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "registry/registry_state.h"
+#include "registry/registry_watch_reporter.h"
 
 namespace w95 {
 namespace {
@@ -23,18 +24,20 @@ void SetRegistryEventSink(RegistryEventSink sink) {
 }
 
 bool RegistryEventsWanted() {
-    return g_hasSink && !t_insideSink;
+    return !t_insideSink && (g_hasSink || RegistryWatchWanted());
 }
 
+// Each event goes to the process's sink, if any, and to the machine's registry watch.
 void ReportRegistryEvent(const RegistryEvent& event) {
+    if (t_insideSink) return;
     std::shared_ptr<const RegistryEventSink> sink;
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
         sink = g_sink;
     }
-    if (!sink || t_insideSink) return;
     t_insideSink = true;
-    (*sink)(event);
+    if (sink) (*sink)(event);
+    ReportToRegistryWatch(event);
     t_insideSink = false;
 }
 

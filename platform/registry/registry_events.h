@@ -1,6 +1,6 @@
-// Reports of registry calls, for the registry-watch driver. Internal to the personality:
-// the driver installs a sink when it is loaded and builds its event records from what
-// the sink receives.
+// Reports of registry calls. Internal to the personality: every event goes to the
+// machine's registry watch (registry_watch_reporter.h), and to a sink a caller of this
+// process may install.
 #pragma once
 #include <functional>
 #include <optional>

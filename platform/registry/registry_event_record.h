@@ -1,0 +1,48 @@
+// The registry-watch driver's record of one registry call, in the layout its listener
+// reads. Internal to the personality: the reporter builds records, the driver queues them
+// and the replay keys keep them.
+//
+// Every field is 32-bit little-endian. Offsets count bytes from the record's start and
+// lead to zero-terminated texts or to data inside the record; an offset of 0 means
+// absent. Texts and data follow the fields in the order of the fields that name them,
+// each followed by one zero byte, so that even an empty data block lies inside the record.
+//
+//  position  Open/Create/Delete  Close   SetVal        SetValEx         DeleteValue      DynKey
+//  0         code 10/11/12       13      14            15               16               17
+//  4         parent key          key     key           key              key              new key
+//  8         -> sub-key                  -> sub-key    -> value name    -> value name    -> sub-key
+//  12        new key (0 Delete)          -> old text   old type         old type
+//  16                                    -> new text   old length       old length
+//  20                                                  -> old data      -> old data
+//  24                                                  new type
+//  28                                                  new length
+//  32                                                  -> new data
+//
+// An open or create of a named sub-key directly below HKEY_DYN_DATA is a DynKey record
+// (17). A value name or sub-key of "" is absent (offset 0): the default value, or the key
+// itself.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include <win32/types.h>
+#include "registry/registry_events.h"
+
+namespace w95 {
+
+enum RegistryEventCode : DWORD {
+    kOpenKeyEvent = 10,
+    kCreateKeyEvent = 11,
+    kDeleteKeyEvent = 12,
+    kCloseKeyEvent = 13,
+    kSetValueEvent = 14,
+    kSetValueExEvent = 15,
+    kDeleteValueEvent = 16,
+    kDynamicKeyEvent = 17,
+};
+
+// The record of a call; none for a call that failed, as it changed nothing and gave no
+// handle.
+std::optional<std::vector<BYTE>> BuildRegistryEventRecord(const RegistryEvent& event);
+
+}  // namespace w95
