@@ -1,0 +1,154 @@
+#include "change_log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <win32/win32.h>
+
+#define LOG_FILE_NAME "\\VADIDI.INI"
+#define LOG_HEADER "RM"
+#define LOG_COUNT "LogCount"
+#define LOG_MAX_PATH_LEN "MaxPathLen"
+#define LOG_MAX_VALUE_LEN "MaxValueLen"
+
+#define RECORD_CREATE_KEY "CK"
+#define RECORD_DELETE_KEY "DK"
+#define RECORD_CREATE_VALUE "CV"
+#define RECORD_MODIFY_VALUE "MV"
+#define RECORD_DELETE_VALUE "DV"
+
+#define RECORD_PATH "P"
+#define RECORD_VALUE_NAME "VN"
+#define RECORD_OLD_TYPE "CDT"
+#define RECORD_OLD_LENGTH "CDL"
+#define RECORD_OLD_DATA "CD"
+#define RECORD_NEW_TYPE "NDT"
+#define RECORD_NEW_LENGTH "NDL"
+#define RECORD_NEW_DATA "ND"
+
+#define COMPANY_MARK_FILE "Zuravuv.Ini"
+#define COMPANY_MARK_SECTION "Quivane"
+#define COMPANY_MARK_KEY "Co"
+#define COMPANY_NAME "Halcyra Inc."
+
+// "MV 4294967295" and its terminator.
+constexpr size_t kSectionNameChars = 16;
+
+CChangeLog::CChangeLog() : m_dwLogCount(0), m_dwMaxPathLen(0), m_dwMaxValueLen(0) {
+    char szWindowsDir[MAX_PATH];
+    UINT cchWindowsDir = GetWindowsDirectoryA(szWindowsDir, sizeof szWindowsDir);
+    // A bare file name also means the Windows directory to the profile functions.
+    if (cchWindowsDir == 0 || cchWindowsDir + sizeof LOG_FILE_NAME > sizeof m_szLogPath)
+        lstrcpyA(m_szLogPath, LOG_FILE_NAME + 1);
+    else
+        wsprintfA(m_szLogPath, "%s%s", szWindowsDir, LOG_FILE_NAME);
+}
+
+void CChangeLog::ReadCounters() {
+    m_dwLogCount = GetPrivateProfileIntA(LOG_HEADER, LOG_COUNT, 0, m_szLogPath);
+    m_dwMaxPathLen = GetPrivateProfileIntA(LOG_HEADER, LOG_MAX_PATH_LEN, 0, m_szLogPath);
+    m_dwMaxValueLen = GetPrivateProfileIntA(LOG_HEADER, LOG_MAX_VALUE_LEN, 0, m_szLogPath);
+}
+
+void CChangeLog::WriteCounters() {
+    WriteCounter(LOG_MAX_PATH_LEN, m_dwMaxPathLen);
+    WriteCounter(LOG_MAX_VALUE_LEN, m_dwMaxValueLen);
+    WriteCounter(LOG_COUNT, m_dwLogCount);
+}
+
+// A key record has no data whose length ends it with a flush; it gets one of its own, so
+// that it is on disk as soon as it is counted there.
+void CChangeLog::LogCreateKey(LPCSTR lpszPath) {
+    char szSection[kSectionNameChars];
+    BeginRecord(RECORD_CREATE_KEY, lpszPath, szSection);
+    Flush();
+}
+
+void CChangeLog::LogDeleteKey(LPCSTR lpszPath) {
+    char szSection[kSectionNameChars];
+    BeginRecord(RECORD_DELETE_KEY, lpszPath, szSection);
+    Flush();
+}
+
+void CChangeLog::LogCreateValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG_VALUE_DATA& newData) {
+    char szSection[kSectionNameChars];
+    BeginRecord(RECORD_CREATE_VALUE, lpszPath, szSection);
+    WriteValueName(szSection, lpszValueName);
+    WriteData(szSection, RECORD_NEW_TYPE, RECORD_NEW_LENGTH, RECORD_NEW_DATA, newData);
+    RaiseMaxValueLen(newData.cbData);
+}
+
+void CChangeLog::LogModifyValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG_VALUE_DATA& oldData,
+                                const REG_VALUE_DATA& newData) {
+    if (oldData.cbData == newData.cbData && std::memcmp(oldData.pData, newData.pData, newData.cbData) == 0) return;
+    char szSection[kSectionNameChars];
+    BeginRecord(RECORD_MODIFY_VALUE, lpszPath, szSection);
+    WriteValueName(szSection, lpszValueName);
+    WriteData(szSection, RECORD_OLD_TYPE, RECORD_OLD_LENGTH, RECORD_OLD_DATA, oldData);
+    WriteData(szSection, RECORD_NEW_TYPE, RECORD_NEW_LENGTH, RECORD_NEW_DATA, newData);
+    RaiseMaxValueLen(std::max(oldData.cbData, newData.cbData));
+}
+
+void CChangeLog::LogDeleteValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG_VALUE_DATA& oldData) {
+    char szSection[kSectionNameChars];
+    BeginRecord(RECORD_DELETE_VALUE, lpszPath, szSection);
+    WriteValueName(szSection, lpszValueName);
+    WriteData(szSection, RECORD_OLD_TYPE, RECORD_OLD_LENGTH, RECORD_OLD_DATA, oldData);
+    RaiseMaxValueLen(oldData.cbData);
+}
+
+void CChangeLog::WriteCompanyMark() {
+    Flush();
+    for (int i = 0; i < 2; ++i)
+        WritePrivateProfileStringA(COMPANY_MARK_SECTION, COMPANY_MARK_KEY, COMPANY_NAME, COMPANY_MARK_FILE);
+}
+
+void CChangeLog::BeginRecord(LPCSTR lpszCode, LPCSTR lpszPath, LPSTR lpszSection) {
+    wsprintfA(lpszSection, "%s %lu", lpszCode, static_cast<unsigned long>(++m_dwLogCount));
+    DWORD cchPath = static_cast<DWORD>(std::strlen(lpszPath)) + 1;
+    if (cchPath > m_dwMaxPathLen) m_dwMaxPathLen = cchPath;
+    WriteCounter(LOG_MAX_PATH_LEN, m_dwMaxPathLen);
+    WriteCounter(LOG_COUNT, m_dwLogCount);
+    Flush();
+    WritePrivateProfileStringA(lpszSection, RECORD_PATH, lpszPath, m_szLogPath);
+}
+
+void CChangeLog::WriteValueName(LPCSTR lpszSection, LPCSTR lpszValueName) {
+    WritePrivateProfileStringA(lpszSection, RECORD_VALUE_NAME, lpszValueName, m_szLogPath);
+}
+
+void CChangeLog::WriteData(LPCSTR lpszSection, LPCSTR lpszTypeKey, LPCSTR lpszLengthKey, LPCSTR lpszDataKey,
+                           const REG_VALUE_DATA& data) {
+    WriteNumber(lpszSection, lpszTypeKey, data.dwType);
+    WriteNumber(lpszSection, lpszLengthKey, data.cbData);
+    if (data.dwType == REG_SZ) {
+        // The text up to its terminator, which need not lie inside the data.
+        LPCSTR lpText = reinterpret_cast<LPCSTR>(data.pData);
+        std::string text(lpText, strnlen(lpText, data.cbData));
+        WritePrivateProfileStringA(lpszSection, lpszDataKey, text.c_str(), m_szLogPath);
+    } else {
+        WritePrivateProfileStructA(lpszSection, lpszDataKey, const_cast<BYTE*>(data.pData), data.cbData,
+                                   m_szLogPath);
+    }
+}
+
+void CChangeLog::RaiseMaxValueLen(DWORD cbData) {
+    if (cbData > m_dwMaxValueLen) m_dwMaxValueLen = cbData;
+    WriteCounter(LOG_MAX_VALUE_LEN, m_dwMaxValueLen);
+    Flush();
+}
+
+void CChangeLog::WriteCounter(LPCSTR lpszKey, DWORD dwValue) {
+    WriteNumber(LOG_HEADER, lpszKey, dwValue);
+}
+
+void CChangeLog::WriteNumber(LPCSTR lpszSection, LPCSTR lpszKey, DWORD dwValue) {
+    char szNumber[16];
+    wsprintfA(szNumber, "%lu", static_cast<unsigned long>(dwValue));
+    WritePrivateProfileStringA(lpszSection, lpszKey, szNumber, m_szLogPath);
+}
+
+void CChangeLog::Flush() {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_szLogPath);
+}

@@ -1,0 +1,74 @@
+// The change log's counters: read once at start, continued, raised only upwards, and on
+// disk with every record; and the maker's mark.
+#include <string>
+
+#include <win32/win32.h>
+
+#include "change_log_test.h"
+
+namespace monitor_test {
+namespace {
+
+using w95::ChangeLogWriter;
+using w95::RegData;
+
+constexpr DWORD kKey = 0x2100;
+
+class ChangeLogCountersTest : public ChangeLogTest {
+protected:
+    // What another process sees: the file on disk, without flushing this one's cache.
+    std::string OnDisk() const { return ReadHostFile(kLog); }
+};
+
+TEST_F(ChangeLogCountersTest, AFreshLogStartsAtOneWithEachRecordCountedOnDisk) {
+    Log().ReadCounters();
+    Handle(CreateKey(kLocalMachine, "Software\\A", kKey));
+    EXPECT_NE(OnDisk().find("LogCount=1\r\n"), std::string::npos) << OnDisk();
+    EXPECT_NE(OnDisk().find("MaxPathLen=30\r\n"), std::string::npos) << OnDisk();
+    EXPECT_NE(OnDisk().find("[CK 1]\r\nP=HKEY_LOCAL_MACHINE\\Software\\A\r\n"), std::string::npos) << OnDisk();
+    Handle(SetValueEx(kKey, "Name", nullptr, Text("value")));
+    EXPECT_NE(OnDisk().find("LogCount=2\r\n"), std::string::npos) << OnDisk();
+    EXPECT_NE(OnDisk().find("MaxValueLen=6\r\n"), std::string::npos) << OnDisk();
+    EXPECT_NE(OnDisk().find("[CV 2]\r\nP=HKEY_LOCAL_MACHINE\\Software\\A\r\nVN=Name\r\nNDT=1\r\nNDL=6\r\nND=value\r\n"),
+              std::string::npos)
+        << OnDisk();
+}
+
+TEST_F(ChangeLogCountersTest, AnExistingLogIsContinuedAndItsLargestLengthsKept) {
+    ChangeLogWriter earlier(kLog);
+    earlier.CreateKey("HKEY_LOCAL_MACHINE\\Software\\A rather long key path of an earlier session");
+    earlier.CreateValue("HKEY_LOCAL_MACHINE\\Software\\A", "Big", RegData::Binary(std::string(300, 'x')));
+    earlier.Stop();
+
+    Log().ReadCounters();
+    Handle(CreateKey(kLocalMachine, "Software\\B", kKey));
+    Handle(SetValueEx(kKey, "Small", nullptr, Dword(1)));
+    EXPECT_EQ(Log().GetLogCount(), 4u);
+    EXPECT_EQ(LogValue("CK 3", "P"), "HKEY_LOCAL_MACHINE\\Software\\B");
+    EXPECT_EQ(LogValue("CV 4", "VN"), "Small");
+    EXPECT_EQ(LogValue("RM", "MaxPathLen"), "73");
+    EXPECT_EQ(LogValue("RM", "MaxValueLen"), "300");
+}
+
+TEST_F(ChangeLogCountersTest, ALogTakenAwayDuringTheSessionGoesOnWithTheNextNumber) {
+    Log().ReadCounters();
+    Handle(CreateKey(kLocalMachine, "Software\\A", kKey));
+    DeleteFileA(kLog);  // as a snapshot stores and deletes it
+    Handle(DeleteKey(kLocalMachine, "Software\\A"));
+    EXPECT_EQ(LogValue("DK 2", "P"), "HKEY_LOCAL_MACHINE\\Software\\A");
+    EXPECT_EQ(LogValue("RM", "LogCount"), "2");
+}
+
+TEST_F(ChangeLogCountersTest, TheCompanyMarkFollowsTheLogsPendingWrites) {
+    Log().ReadCounters();
+    Handle(CreateKey(kLocalMachine, "Software\\A", kKey));
+    Log().WriteCounters();
+    Log().WriteCompanyMark();
+    EXPECT_NE(OnDisk().find("MaxValueLen=0\r\n"), std::string::npos) << OnDisk();
+    char company[64];
+    GetPrivateProfileStringA("Quivane", "Co", "", company, sizeof company, "Zuravuv.Ini");
+    EXPECT_STREQ(company, "Halcyra Inc.");
+}
+
+}  // namespace
+}  // namespace monitor_test
