@@ -54,6 +54,47 @@ timeloom diff 1 WIN.INI | grep -v '^  '
 section "The change of SYSTEM.INI since snapshot 1"
 timeloom diff 1 SYSTEM.INI | grep -v '^  '
 
+section "A program changes the registry while the monitor (QVANEM32.EXE) listens"
+"$w95" reg "$root" set 'HKLM\SOFTWARE\Halcyra Inc\Demo' Colour blue
+section "Shutting Windows down: the monitor takes its snapshot of the session's changes"
+"$w95" shutdown "$root"
+"$w95" boot "$root" >/dev/null
+timeloom list
+section "The registry change in the shutdown snapshot"
+timeloom diff 3 'Windows Registry'
+
+# A restore restarts Windows: the program asking for it is ended with the session.
+wait_for_boot() {  # wait_for_boot N: until the session runs its Nth boot and is idle
+  for _ in $(seq 100); do
+    "$w95" status "$root" 2>/dev/null | grep -q "boot $1)" && ! pending_restore && return 0
+    sleep 0.2
+  done
+  echo "Windows did not come back for boot $1" >&2
+  return 1
+}
+pending_restore() { [ -f "$root/C/Program Files/Mendwell/Data/QVRSTART.DAT" ]; }
+# The session's journal lines of the restart (their date and time cut), and what the
+# programs it started printed.
+show_restart() {
+  grep -E 'restart asked|boot [0-9]+ of|WIN.INI run|^Finished' "$root/session/session.log" | tail -n "$1" |
+    sed -E 's/^[0-9-]+ [0-9:]+ \[[0-9]+\] //'
+}
+
+section "Restoring WIN.INI of snapshot 1: the file comes back, then Windows restarts"
+timeloom --yes restore 1 WIN.INI || true
+tail -n 1 "$root/session/ui.log"
+wait_for_boot 2
+show_restart 2
+echo "WIN.INI [windows] now: $(tr -d '\r' < "$root/C/WINDOWS/WIN.INI" | sed -n '/^\[windows\]/,/^$/p' | tr '\n' ' ')"
+
+section "Restoring the registry of snapshot 1 across a restart"
+timeloom --yes restore 1 'Windows Registry' || true
+wait_for_boot 3
+show_restart 4
+echo "The registry key of the change is gone again:"
+"$w95" reg "$root" query 'HKLM\SOFTWARE\Halcyra Inc\Demo' 2>&1 || true
+timeloom list
+
 section "Opening help topic 1203 of the suite's help with HELPLAUNCH.EXE"
 "$w95" run "$root" 'C:\PROGRA~1\MENDWELL\HELPLAUNCH.EXE' KP_ 1203 TIMELOOM
 grep 'WinHelp' "$root/session/ui.log" | tail -n 1
