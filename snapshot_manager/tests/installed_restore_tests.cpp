@@ -56,10 +56,10 @@ protected:
         TrackRegistry();
         Take();
         for (int step = 2; step <= last; ++step) {
-            ChangeRegistry(std::to_string(step));
+            w95::SetRegistryStep(std::to_string(step));
             Take();
         }
-        ChangeRegistry("later");
+        w95::SetRegistryStep("later");
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     w95::HostCommandResult interrupted = Timeloom({"--yes", "restore", "3", kRegistryName});
     EXPECT_EQ(interrupted.exitCode, 0) << interrupted.err;
     EXPECT_EQ(interrupted.out, "");
-    EXPECT_EQ(RegistryStep(), "<missing>") << "the group's full copies are back";
+    EXPECT_EQ(w95::RegistryStep(), "<missing>") << "the group's full copies are back";
     EXPECT_EQ(RestartRecords(), (Restarts{{0, 2, kRegistryID}, {0, 3, kRegistryID}}));
     EXPECT_EQ(RunLine(), std::string(kEntry) + " CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "1");
@@ -100,7 +100,7 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     w95::HostCommandResult finished = Timeloom();
     EXPECT_EQ(finished.exitCode, 0) << finished.err;
     EXPECT_EQ(finished.out, std::string(kFinished) + "\n");
-    EXPECT_EQ(RegistryStep(), "3");
+    EXPECT_EQ(w95::RegistryStep(), "3");
     EXPECT_FALSE(HostFileExists(kRestartFile));
     EXPECT_EQ(RunLine(), "CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "<missing>");
@@ -130,7 +130,7 @@ TEST_F(InstalledRestoreTest, InABootedMachineTheRestartStartsTheProgramByTheRunL
     ASSERT_TRUE(w95::WaitFor([this] { return w95::SessionJournal(Root()).find(kFinished) != std::string::npos; }))
         << w95::SessionJournal(Root());
 
-    EXPECT_EQ(RegistryStep(), "3") << "snapshot 1's registry with the logs of 2 and 3 replayed";
+    EXPECT_EQ(w95::RegistryStep(), "3") << "snapshot 1's registry with the logs of 2 and 3 replayed";
     EXPECT_FALSE(HostFileExists(kRestartFile));
     EXPECT_EQ(RunLine(), "CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "<missing>");

@@ -21,11 +21,11 @@ protected:
         RestoreTest::SetUp();
         TrackRegistry();
         Take();
-        ChangeRegistry("2");
+        w95::SetRegistryStep("2");
         Take();
-        ChangeRegistry("3");
+        w95::SetRegistryStep("3");
         Take();
-        ChangeRegistry("later");
+        w95::SetRegistryStep("later");
         ASSERT_EQ(RecordIDs(), (std::vector<DWORD>{1, 2, 3}));
     }
 };
@@ -58,7 +58,7 @@ TEST_F(RegistryGroupTest, AListThatCannotBeWrittenRestoresNothingAndReportsTheFi
     EXPECT_EQ(manager.RestoreComponent(Snapshot(manager, 3), Component(manager, 3, kRegistryID)), 0);
     EXPECT_GT(manager.GetErrorCode(), DWORD{SNAPMAN_ERROR_BASE + SNAPMAN_ERROR_BASE});
     EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\System.dat"), hive);
-    EXPECT_EQ(RegistryStep(), "later");
+    EXPECT_EQ(w95::RegistryStep(), "later");
     EXPECT_EQ(RunLine(), "CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "<missing>");
 }

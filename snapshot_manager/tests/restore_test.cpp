@@ -8,7 +8,6 @@
 #include "TrackFile.h"
 #include "component_errors.h"
 #include "snapshot_component.h"
-#include "testing/change_log_writer.h"
 
 namespace qvxdll_test {
 
@@ -41,30 +40,8 @@ void RestoreTest::TrackRegistry() {
     HKEY hKey;
     ASSERT_EQ(RegCreateKeyA(HKEY_USERS, ".DEFAULT\\Control Panel", &hKey), ERROR_SUCCESS);
     RegCloseKey(hKey);
-    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, w95::kRegistryStepKey, &hKey), ERROR_SUCCESS);
     RegCloseKey(hKey);
-}
-
-void RestoreTest::ChangeRegistry(const std::string& step) {
-    HKEY hKey;
-    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(hKey, "Step", 0, REG_SZ, reinterpret_cast<const BYTE*>(step.c_str()),
-                             static_cast<DWORD>(step.size() + 1)),
-              ERROR_SUCCESS);
-    RegCloseKey(hKey);
-    w95::ChangeLogWriter log("C:\\WINDOWS\\Vadidi.Ini");
-    log.CreateValue(std::string("HKEY_LOCAL_MACHINE\\") + kStepKey, "Step", w95::RegData::String(step));
-    log.Stop();
-}
-
-std::string RestoreTest::RegistryStep() {
-    HKEY hKey;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey) != ERROR_SUCCESS) return "<missing>";
-    CHAR szData[64] = "";
-    DWORD cbData = sizeof szData;
-    LONG lResult = RegQueryValueExA(hKey, "Step", nullptr, nullptr, reinterpret_cast<BYTE*>(szData), &cbData);
-    RegCloseKey(hKey);
-    return lResult == ERROR_SUCCESS ? std::string(szData) : "<missing>";
 }
 
 CSnapshot* RestoreTest::Snapshot(TestableManager& manager, DWORD id) {

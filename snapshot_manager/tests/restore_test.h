@@ -8,12 +8,12 @@
 
 #include "RestartInfo.h"
 #include "manager_test.h"
+#include "testing/registry_step.h"
 
 namespace qvxdll_test {
 
 inline constexpr const char* kSecondFile = "C:\\WINDOWS\\SECOND.INI";
 inline constexpr DWORD kSecondFileID = 8;
-inline constexpr const char* kStepKey = "SOFTWARE\\Halcyra Inc";
 inline constexpr const char* kRestartFile = "C:\\QVDATA\\QVRSTART.DAT";
 
 class RestoreTest : public ManagerTest {
@@ -23,10 +23,6 @@ protected:
     // Tracks the registry too; both hives exist.
     void TrackRegistry();
     void TrackFile(DWORD id, const char* path);
-    // Sets the value "Step" in the live registry and logs it as the monitor would.
-    static void ChangeRegistry(const std::string& step);
-    // The live value "Step", or "<missing>".
-    static std::string RegistryStep();
 
     // A listed snapshot and one of its components, through the manager.
     static CSnapshot* Snapshot(TestableManager& manager, DWORD id);

@@ -67,11 +67,11 @@ TEST_F(DirectRestoreTest, AFailedFileFailsTheRestoreWhileTheOtherFilesAreStillPu
 TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsFailedStartReported) {
     TrackRegistry();
     Take();
-    ChangeRegistry("2");
+    w95::SetRegistryStep("2");
     Take();
-    ChangeRegistry("3");
+    w95::SetRegistryStep("3");
     Take();
-    ChangeRegistry("later");
+    w95::SetRegistryStep("later");
     for (const char* hive : {"System.dat", "User.Dat"})
         ASSERT_TRUE(DeleteFileA((std::string("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\") + hive).c_str()));
     const std::string winIni = FileOrNone(kWinIni);
@@ -83,7 +83,7 @@ TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsF
     EXPECT_EQ(manager.QueryComponentIfItWillReboot(pThird, pRegistry), 0);
     EXPECT_EQ(manager.RestoreComponent(pThird, pRegistry), 0);
     EXPECT_EQ(manager.GetErrorCode(), SNAPMAN_ERROR_BASE + SNAPMAN_ERROR_BASE + COMP_ERROR_NO_BACKUP_FILE);
-    EXPECT_EQ(RegistryStep(), "3") << "the later logs are replayed all the same";
+    EXPECT_EQ(w95::RegistryStep(), "3") << "the later logs are replayed all the same";
     EXPECT_EQ(FileOrNone(kWinIni), winIni);
     EXPECT_FALSE(HostFileExists(kRestartFile));
 }
@@ -91,9 +91,9 @@ TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsF
 TEST_F(DirectRestoreTest, AGroupStartThatCannotBePutBackFailsTheRestoreInsteadOfRestarting) {
     TrackRegistry();
     Take();
-    ChangeRegistry("2");
+    w95::SetRegistryStep("2");
     Take();
-    ChangeRegistry("later");
+    w95::SetRegistryStep("later");
     // One hive copy is left: the restore needs a restart, and fails on the other hive.
     ASSERT_TRUE(DeleteFileA("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\User.Dat"));
 

@@ -5,7 +5,7 @@
 
 #include <win32/win32.h>
 
-#include "testing/change_log_writer.h"
+#include "testing/registry_step.h"
 #include "testing/ui_session.h"
 #include "timeloom_machine.h"
 
@@ -13,7 +13,6 @@ namespace timeloom_test {
 namespace {
 
 constexpr const char* kOtherDataDir = "C:\\QVDATA\\";
-constexpr const char* kStepKey = "SOFTWARE\\Halcyra Inc";
 constexpr const char* kFinished = "Finished the restore that waited for the restart of Windows.\n";
 const std::string kQuestionLine =
     "MessageBox program=\"TIMELOOM.EXE\" caption=\"Timeloom - Confirm\" text=\"Timeloom will put this file back as "
@@ -33,27 +32,6 @@ protected:
                       "[Notifications]\r\nLog File Dir=C:\\QVDATA\r\n\r\n[Timeloom]\r\nTrackRegistry=0\r\n");
         PrepareDataDirectory(kOtherDataDir);
     }
-    // Sets the value "Step" in the live registry and logs it as the monitor would.
-    static void ChangeRegistry(const std::string& step) {
-        HKEY hKey;
-        ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(hKey, "Step", 0, REG_SZ, reinterpret_cast<const BYTE*>(step.c_str()),
-                                 static_cast<DWORD>(step.size() + 1)),
-                  ERROR_SUCCESS);
-        RegCloseKey(hKey);
-        w95::ChangeLogWriter log("C:\\WINDOWS\\Vadidi.Ini");
-        log.CreateValue(std::string("HKEY_LOCAL_MACHINE\\") + kStepKey, "Step", w95::RegData::String(step));
-        log.Stop();
-    }
-    static std::string RegistryStep() {
-        HKEY hKey;
-        if (RegOpenKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey) != ERROR_SUCCESS) return "<missing>";
-        CHAR szData[64] = "";
-        DWORD cbData = sizeof szData;
-        LONG lResult = RegQueryValueExA(hKey, "Step", nullptr, nullptr, reinterpret_cast<BYTE*>(szData), &cbData);
-        RegCloseKey(hKey);
-        return lResult == ERROR_SUCCESS ? std::string(szData) : "<missing>";
-    }
     static std::string RestartMark() {
         CHAR szMark[16] = "";
         GetProfileStringA("Timeloom", "Restart Mode", "<missing>", szMark, sizeof szMark);
@@ -64,16 +42,16 @@ protected:
     void TakeRegistryGroup() {
         // The changes set a value of a key that the whole registry holds.
         HKEY hKey;
-        ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, kStepKey, &hKey), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, w95::kRegistryStepKey, &hKey), ERROR_SUCCESS);
         RegCloseKey(hKey);
         ASSERT_EQ(Take(), 1u);
         for (int step = 2; step <= 3; ++step) {
-            ChangeRegistry(std::to_string(step));
+            w95::SetRegistryStep(std::to_string(step));
             ChangeFile(kWinIni, "[windows]\r\nrun=\r\nstep=" + std::to_string(step) + "\r\n");
             ASSERT_EQ(Take(), static_cast<DWORD>(step));
         }
         m_winIniAt3 = ReadHostFile(kWinIni);
-        ChangeRegistry("later");
+        w95::SetRegistryStep("later");
         ChangeFile(kWinIni, "[windows]\r\nrun=\r\nstep=later\r\n");
     }
     // Restoring snapshot 3 puts its files back and the registry of snapshot 1, which
@@ -84,7 +62,7 @@ protected:
         w95::HostCommandResult restore = Timeloom({"restore", "3"});
         ASSERT_EQ(restore.exitCode, 0) << restore.err;
         ASSERT_EQ(restore.out, "");
-        ASSERT_EQ(RegistryStep(), "<missing>");
+        ASSERT_EQ(w95::RegistryStep(), "<missing>");
         ASSERT_EQ(RestartMark(), "1");
     }
 
@@ -216,7 +194,7 @@ TEST_F(TimeloomRestoreTest, TheNextStartFinishesARestoreThatARestartInterrupted)
     EXPECT_EQ(finished.exitCode, 0) << finished.err;
     EXPECT_EQ(finished.out, kFinished);
     EXPECT_EQ(finished.err, "");
-    EXPECT_EQ(RegistryStep(), "3");
+    EXPECT_EQ(w95::RegistryStep(), "3");
     EXPECT_EQ(RestartMark(), "<missing>");
     EXPECT_EQ(ReadHostFile(kWinIni), m_winIniAt3) << "the run line and the mark are gone again";
 
@@ -243,7 +221,7 @@ TEST_F(TimeloomRestoreTest, OfCopiesStartedTogetherOneFinishesTheRestoreAndTheOt
         EXPECT_EQ(result.out.rfind("ID  ", 0), 0u) << result.out;
     }
     EXPECT_EQ(nFinished, 1);
-    EXPECT_EQ(RegistryStep(), "3");
+    EXPECT_EQ(w95::RegistryStep(), "3");
     EXPECT_EQ(RestartMark(), "<missing>");
 }
 
