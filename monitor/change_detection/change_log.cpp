@@ -57,8 +57,9 @@ void CChangeLog::WriteCounters() {
     WriteCounter(LOG_COUNT, m_dwLogCount);
 }
 
-// A key record has no data whose length ends it with a flush; it gets one of its own, so
-// that it is on disk as soon as it is counted there.
+// Each record reaches the disk in one flush at its end, together with the header that
+// counts it, so that the log on disk never counts a record it does not hold yet; a key
+// record has no data length to raise and ends with a flush of its own.
 void CChangeLog::LogCreateKey(LPCSTR lpszPath) {
     char szSection[kSectionNameChars];
     BeginRecord(RECORD_CREATE_KEY, lpszPath, szSection);
@@ -110,7 +111,6 @@ void CChangeLog::BeginRecord(LPCSTR lpszCode, LPCSTR lpszPath, LPSTR lpszSection
     if (cchPath > m_dwMaxPathLen) m_dwMaxPathLen = cchPath;
     WriteCounter(LOG_MAX_PATH_LEN, m_dwMaxPathLen);
     WriteCounter(LOG_COUNT, m_dwLogCount);
-    Flush();
     WritePrivateProfileStringA(lpszSection, RECORD_PATH, lpszPath, m_szLogPath);
 }
 
