@@ -56,16 +56,12 @@
 // ERROR_INVALID_FUNCTION; a second monitor on the machine cannot load the driver
 // (ERROR_SHARING_VIOLATION).
 //
-// Record layout: see registry/registry_event_record.h (codes 10 to 17, 32-bit
+// Record layout and control codes: see win32/registry_watch.h (codes 10 to 17, 32-bit
 // little-endian fields, offsets from the record's start, zero-terminated texts).
 //
 // Not kept: records still in the channel or held by the driver when the monitor's
 // process ends without IOCTL_VADIDI_STOP; records no driver takes outside a session;
 // calls that failed (they changed nothing).
 #pragma once
+#include <win32/registry_watch.h>
 #include <win32/types.h>
-
-#define IOCTL_VADIDI_SET_CALLBACK 0x8100
-#define IOCTL_VADIDI_RELEASE_EVENT 0x8101
-#define IOCTL_VADIDI_STOP 0x8102
-#define IOCTL_VADIDI_ENABLE 0x8103

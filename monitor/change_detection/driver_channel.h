@@ -2,13 +2,8 @@
 // opening it loads the driver, and the handle stays open until the process ends, which
 // unloads it. The driver talks back by queueing calls to the thread that registered.
 #pragma once
+#include <win32/registry_watch.h>
 #include <win32/types.h>
-
-// Control codes of the driver.
-#define IOCTL_VADIDI_SET_CALLBACK 0x8100  // in: the event routine's address; out: nonzero when registered
-#define IOCTL_VADIDI_RELEASE_EVENT 0x8101 // in: the address of a processed record
-#define IOCTL_VADIDI_STOP 0x8102          // no more events
-#define IOCTL_VADIDI_ENABLE 0x8103        // in: 0 suspends reporting, 1 resumes it
 
 // What the driver queues for each registry event, with the record's address.
 typedef void(WINAPI* PREGISTRY_EVENT_ROUTINE)(ULONG_PTR dwRecord);

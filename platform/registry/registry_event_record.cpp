@@ -11,7 +11,7 @@ namespace {
 // Fills the fixed fields of a record and appends its texts and data behind them.
 class RecordWriter {
 public:
-    RecordWriter(RegistryEventCode code, size_t fieldCount) : m_bytes(fieldCount * sizeof(DWORD)) { Put(0, code); }
+    RecordWriter(DWORD code, size_t fieldCount) : m_bytes(fieldCount * sizeof(DWORD)) { Put(REG_EVENT_CODE, code); }
 
     void Put(size_t position, DWORD value) {
         for (size_t i = 0; i < sizeof value; ++i) m_bytes[position + i] = static_cast<BYTE>(value >> (8 * i));
@@ -55,18 +55,18 @@ std::string TextOf(const std::optional<RegistryData>& data) {
 std::vector<BYTE> KeyRecord(const RegistryEvent& event) {
     if ((event.call == RegistryCall::OpenKey || event.call == RegistryCall::CreateKey) && !event.subKey.empty() &&
         event.hKey == RegistryHandleValue(HKEY_DYN_DATA)) {
-        RecordWriter record(kDynamicKeyEvent, 3);
-        record.Put(4, event.hNewKey);
-        record.PutName(8, event.subKey);
+        RecordWriter record(REG_EVENT_DYNDATA_KEY, 3);
+        record.Put(REG_EVENT_KEY, event.hNewKey);
+        record.PutName(REG_EVENT_NAME, event.subKey);
         return record.Take();
     }
-    RegistryEventCode code = event.call == RegistryCall::OpenKey     ? kOpenKeyEvent
-                             : event.call == RegistryCall::CreateKey ? kCreateKeyEvent
-                                                                     : kDeleteKeyEvent;
+    DWORD code = event.call == RegistryCall::OpenKey     ? REG_EVENT_OPEN
+                             : event.call == RegistryCall::CreateKey ? REG_EVENT_CREATE
+                                                                     : REG_EVENT_DELETE;
     RecordWriter record(code, 4);
-    record.Put(4, event.hKey);
-    record.PutName(8, event.subKey);
-    record.Put(12, event.hNewKey);
+    record.Put(REG_EVENT_KEY, event.hKey);
+    record.PutName(REG_EVENT_NAME, event.subKey);
+    record.Put(REG_EVENT_NEW_KEY, event.hNewKey);
     return record.Take();
 }
 
@@ -79,31 +79,31 @@ std::optional<std::vector<BYTE>> BuildRegistryEventRecord(const RegistryEvent& e
     case RegistryCall::CreateKey:
     case RegistryCall::DeleteKey: return KeyRecord(event);
     case RegistryCall::CloseKey: {
-        RecordWriter record(kCloseKeyEvent, 2);
-        record.Put(4, event.hKey);
+        RecordWriter record(REG_EVENT_CLOSE, 2);
+        record.Put(REG_EVENT_KEY, event.hKey);
         return record.Take();
     }
     case RegistryCall::SetValue: {
-        RecordWriter record(kSetValueEvent, 5);
-        record.Put(4, event.hKey);
-        record.PutName(8, event.subKey);
-        if (event.oldData) record.PutText(12, TextOf(event.oldData));
-        record.PutText(16, TextOf(event.newData));
+        RecordWriter record(REG_EVENT_SETVAL, 5);
+        record.Put(REG_EVENT_KEY, event.hKey);
+        record.PutName(REG_EVENT_NAME, event.subKey);
+        if (event.oldData) record.PutText(REG_EVENT_OLD_TEXT, TextOf(event.oldData));
+        record.PutText(REG_EVENT_NEW_TEXT, TextOf(event.newData));
         return record.Take();
     }
     case RegistryCall::SetValueEx: {
-        RecordWriter record(kSetValueExEvent, 9);
-        record.Put(4, event.hKey);
-        record.PutName(8, event.valueName);
-        record.PutData(12, 16, 20, event.oldData);
-        record.PutData(24, 28, 32, event.newData);
+        RecordWriter record(REG_EVENT_SETVALEX, 9);
+        record.Put(REG_EVENT_KEY, event.hKey);
+        record.PutName(REG_EVENT_NAME, event.valueName);
+        record.PutData(REG_EVENT_OLD_TYPE, REG_EVENT_OLD_LENGTH, REG_EVENT_OLD_DATA, event.oldData);
+        record.PutData(REG_EVENT_NEW_TYPE, REG_EVENT_NEW_LENGTH, REG_EVENT_NEW_DATA, event.newData);
         return record.Take();
     }
     case RegistryCall::DeleteValue: {
-        RecordWriter record(kDeleteValueEvent, 6);
-        record.Put(4, event.hKey);
-        record.PutName(8, event.valueName);
-        record.PutData(12, 16, 20, event.oldData);
+        RecordWriter record(REG_EVENT_DELETEVALUE, 6);
+        record.Put(REG_EVENT_KEY, event.hKey);
+        record.PutName(REG_EVENT_NAME, event.valueName);
+        record.PutData(REG_EVENT_OLD_TYPE, REG_EVENT_OLD_LENGTH, REG_EVENT_OLD_DATA, event.oldData);
         return record.Take();
     }
     }

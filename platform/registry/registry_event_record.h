@@ -7,16 +7,7 @@
 // absent. Texts and data follow the fields in the order of the fields that name them,
 // each followed by one zero byte, so that even an empty data block lies inside the record.
 //
-//  position  Open/Create/Delete  Close   SetVal        SetValEx         DeleteValue      DynKey
-//  0         code 10/11/12       13      14            15               16               17
-//  4         parent key          key     key           key              key              new key
-//  8         -> sub-key                  -> sub-key    -> value name    -> value name    -> sub-key
-//  12        new key (0 Delete)          -> old text   old type         old type
-//  16                                    -> new text   old length       old length
-//  20                                                  -> old data      -> old data
-//  24                                                  new type
-//  28                                                  new length
-//  32                                                  -> new data
+// The layout is that of win32/registry_watch.h.
 //
 // An open or create of a named sub-key directly below HKEY_DYN_DATA is a DynKey record
 // (17). A value name or sub-key of "" is absent (offset 0): the default value, or the key
@@ -25,21 +16,11 @@
 #include <optional>
 #include <vector>
 
+#include <win32/registry_watch.h>
 #include <win32/types.h>
 #include "registry/registry_events.h"
 
 namespace w95 {
-
-enum RegistryEventCode : DWORD {
-    kOpenKeyEvent = 10,
-    kCreateKeyEvent = 11,
-    kDeleteKeyEvent = 12,
-    kCloseKeyEvent = 13,
-    kSetValueEvent = 14,
-    kSetValueExEvent = 15,
-    kDeleteValueEvent = 16,
-    kDynamicKeyEvent = 17,
-};
 
 // The record of a call; none for a call that failed, as it changed nothing and gave no
 // handle.

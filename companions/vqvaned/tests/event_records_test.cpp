@@ -117,10 +117,10 @@ TEST_F(EventRecordsTest, BadControlCallsFailWithTheirErrors) {
         DWORD inSize;
         DWORD error;
     } cases[] = {
-        {0x8100, &none, sizeof none, ERROR_INVALID_PARAMETER},  // no routine
-        {0x8100, nullptr, 0, ERROR_INVALID_PARAMETER},
-        {0x8101, nullptr, 0, ERROR_INVALID_PARAMETER},
-        {0x8103, nullptr, 0, ERROR_INVALID_PARAMETER},
+        {IOCTL_VADIDI_SET_CALLBACK, &none, sizeof none, ERROR_INVALID_PARAMETER},  // no routine
+        {IOCTL_VADIDI_SET_CALLBACK, nullptr, 0, ERROR_INVALID_PARAMETER},
+        {IOCTL_VADIDI_RELEASE_EVENT, nullptr, 0, ERROR_INVALID_PARAMETER},
+        {IOCTL_VADIDI_ENABLE, nullptr, 0, ERROR_INVALID_PARAMETER},
         {0x8104, nullptr, 0, ERROR_NOT_SUPPORTED},
     };
     for (const auto& c : cases) {

@@ -36,8 +36,8 @@ DWORD WINAPI Watch(LPVOID parameter) {
     auto* start = static_cast<WatcherStart*>(parameter);
     PAPCFUNC routine = TakeRecord;
     DWORD answer = 0, returned = 0;
-    BOOL registered = DeviceIoControl(start->driver, 0x8100, &routine, sizeof routine, &answer, sizeof answer,
-                                      &returned, nullptr) &&
+    BOOL registered = DeviceIoControl(start->driver, IOCTL_VADIDI_SET_CALLBACK, &routine, sizeof routine, &answer,
+                                      sizeof answer, &returned, nullptr) &&
                       answer != 0;
     start->registered = registered;
     SetEvent(start->ready);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <win32/registry_watch.h>
 #include <win32/win32.h>
 #include "expected_record.h"
 #include "testing/test_machine.h"
