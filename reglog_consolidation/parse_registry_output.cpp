@@ -12,7 +12,7 @@ static DWORD Consolidate() {
     CRegLogParser* pParser = new (std::nothrow) CRegLogParser;
     if (!pParser) return HIVLER_OUT_OF_MEMORY;
     DWORD dwResult;
-    UINT nMaxPathLen = GetPrivateProfileIntA(RM_SECTION, RM_MAX_PATH_LEN, 0, g_hivlerCall.lpszLogFile);
+    UINT nMaxPathLen = GetPrivateProfileIntA(REGLOG_HEADER_SECTION, REGLOG_MAX_PATH_LEN, 0, g_hivlerCall.lpszLogFile);
     if (nMaxPathLen == 0) {
         dwResult = HIVLER_MISSING_ENTRY;
     } else if (!(g_hivlerCall.pszKeyPath = new (std::nothrow) char[nMaxPathLen])) {

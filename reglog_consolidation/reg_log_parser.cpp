@@ -15,7 +15,7 @@
 #include "scratch_buffer.h"
 
 static bool IsRecord(LPCSTR lpszSection, LPCSTR lpszCode) {
-    return std::strncmp(lpszSection, lpszCode, RECORD_CODE_LENGTH) == 0;
+    return std::strncmp(lpszSection, lpszCode, REGLOG_CODE_LENGTH) == 0;
 }
 
 // Whether a key path (upper-cased) is the key itself or lies below it. A sibling whose
@@ -41,10 +41,10 @@ static DWORD LogFileSize() {
 // the file.
 static void ListRecordsMovingHeaderToEnd(char* pszNames, DWORD cbNames) {
     char szHeader[RM_SAVE_BUFFER_SIZE];
-    GetPrivateProfileSectionA(RM_SECTION, szHeader, sizeof szHeader, g_hivlerCall.lpszLogFile);
-    DeleteLogSection(RM_SECTION);
+    GetPrivateProfileSectionA(REGLOG_HEADER_SECTION, szHeader, sizeof szHeader, g_hivlerCall.lpszLogFile);
+    DeleteLogSection(REGLOG_HEADER_SECTION);
     GetPrivateProfileStringA(nullptr, nullptr, "", pszNames, cbNames, g_hivlerCall.lpszLogFile);
-    WritePrivateProfileSectionA(RM_SECTION, szHeader, g_hivlerCall.lpszLogFile);
+    WritePrivateProfileSectionA(REGLOG_HEADER_SECTION, szHeader, g_hivlerCall.lpszLogFile);
 }
 
 CRegLogParser::CRegLogParser() : m_nStatus(HIVLER_NOT_GROUPED), m_groups(10), m_groupIndex(10) {}
@@ -80,7 +80,7 @@ void CRegLogParser::WriteIndex() {
 
 void CRegLogParser::ProcessRecord(LPCSTR lpszSection) {
     char* pszKeyPath = g_hivlerCall.pszKeyPath;
-    ReadLogEntry(lpszSection, RECORD_KEY_PATH, pszKeyPath, g_hivlerCall.cbKeyPath);
+    ReadLogEntry(lpszSection, REGLOG_KEY_PATH, pszKeyPath, g_hivlerCall.cbKeyPath);
     if (!*pszKeyPath) {
         DeleteLogSection(lpszSection);
         return;
@@ -96,22 +96,22 @@ void CRegLogParser::ProcessRecord(LPCSTR lpszSection) {
 }
 
 int CRegLogParser::Dispatch(CRegKeyGroup* pGroup, LPCSTR lpszSection) {
-    if (IsRecord(lpszSection, RECORD_CREATE_KEY)) {
+    if (IsRecord(lpszSection, REGLOG_CREATE_KEY)) {
         pGroup->SetKeyCreated();
         return HIVLER_SUCCESS;
     }
-    if (IsRecord(lpszSection, RECORD_DELETE_KEY)) {
+    if (IsRecord(lpszSection, REGLOG_DELETE_KEY)) {
         // A key that existed before the log began is deleted for real: the record stays.
         if (pGroup->IsKeyCreated()) RemoveKeyGroups(pGroup);
         return HIVLER_SUCCESS;
     }
-    bool bCreated = IsRecord(lpszSection, RECORD_CREATE_VALUE);
-    bool bModified = IsRecord(lpszSection, RECORD_MODIFY_VALUE);
-    bool bDeleted = IsRecord(lpszSection, RECORD_DELETE_VALUE);
+    bool bCreated = IsRecord(lpszSection, REGLOG_CREATE_VALUE);
+    bool bModified = IsRecord(lpszSection, REGLOG_MODIFY_VALUE);
+    bool bDeleted = IsRecord(lpszSection, REGLOG_DELETE_VALUE);
     if (!bCreated && !bModified && !bDeleted) return HIVLER_SUCCESS;
 
     char szValueName[VALUE_NAME_BUFFER_SIZE];
-    ReadLogEntry(lpszSection, RECORD_VALUE_NAME, szValueName, sizeof szValueName);
+    ReadLogEntry(lpszSection, REGLOG_VALUE_NAME, szValueName, sizeof szValueName);
     if (!*szValueName) return HIVLER_MISSING_ENTRY;
     if (bCreated) return pGroup->OnValueCreated(szValueName, lpszSection);
     if (bModified) return pGroup->OnValueModified(szValueName, lpszSection);

@@ -65,12 +65,12 @@ int CRegChangeReader::WalkKey(LPCSTR lpszKeyPath) {
 }
 
 int CRegChangeReader::Dispatch(LPCSTR lpszKeyPath, LPCSTR lpszRecord) {
-    auto is = [lpszRecord](LPCSTR lpszCode) { return std::strncmp(lpszRecord, lpszCode, 2) == 0; };
-    if (is("DV")) return OnValueDeleted(lpszKeyPath, lpszRecord);
-    if (is("CV")) return OnValueCreated(lpszKeyPath, lpszRecord);
-    if (is("MV")) return OnValueChanged(lpszKeyPath, lpszRecord);
-    if (is("DK")) return OnKeyDeleted(lpszKeyPath, lpszRecord);
-    if (is("CK")) return OnKeyCreated(lpszKeyPath, lpszRecord);
+    auto is = [lpszRecord](LPCSTR lpszCode) { return std::strncmp(lpszRecord, lpszCode, REGLOG_CODE_LENGTH) == 0; };
+    if (is(REGLOG_DELETE_VALUE)) return OnValueDeleted(lpszKeyPath, lpszRecord);
+    if (is(REGLOG_CREATE_VALUE)) return OnValueCreated(lpszKeyPath, lpszRecord);
+    if (is(REGLOG_MODIFY_VALUE)) return OnValueChanged(lpszKeyPath, lpszRecord);
+    if (is(REGLOG_DELETE_KEY)) return OnKeyDeleted(lpszKeyPath, lpszRecord);
+    if (is(REGLOG_CREATE_KEY)) return OnKeyCreated(lpszKeyPath, lpszRecord);
     return 1;  // the monitor writes no other code; such a member has no meaning
 }
 

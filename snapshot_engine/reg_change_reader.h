@@ -5,6 +5,7 @@
 #pragma once
 #include <win32/types.h>
 
+#include "RegChangeLog.h"
 #include "anonymous_buffer.h"
 
 // Error codes of the readers (GetErrorCode).
@@ -17,16 +18,6 @@
 #define REGLOG_ERROR_SET_VALUE 137
 #define REGLOG_ERROR_UNKNOWN_ROOT 999   // (the viewer also: an empty log)
 
-// Section and keys of the log that the readers use.
-#define REGLOG_HEADER_SECTION "RM"
-#define REGLOG_MAX_PATH_LEN "MaxPathLen"
-#define REGLOG_MAX_VALUE_LEN "MaxValueLen"
-#define REGLOG_VALUE_NAME "VN"
-#define REGLOG_NEW_TYPE "NDT"
-#define REGLOG_NEW_LENGTH "NDL"
-#define REGLOG_NEW_DATA "ND"
-#define REGLOG_OLD_TYPE "CDT"
-#define REGLOG_OLD_DATA "CD"
 // The log's name for a key's unnamed (default) value.
 #define REGLOG_DEFAULT_VALUE_MARK '@'
 // Value names are read into buffers of this size.

@@ -6,26 +6,9 @@
 
 #include <win32/win32.h>
 
-#define LOG_FILE_NAME "\\VADIDI.INI"
-#define LOG_HEADER "RM"
-#define LOG_COUNT "LogCount"
-#define LOG_MAX_PATH_LEN "MaxPathLen"
-#define LOG_MAX_VALUE_LEN "MaxValueLen"
+#include "RegChangeLog.h"
 
-#define RECORD_CREATE_KEY "CK"
-#define RECORD_DELETE_KEY "DK"
-#define RECORD_CREATE_VALUE "CV"
-#define RECORD_MODIFY_VALUE "MV"
-#define RECORD_DELETE_VALUE "DV"
-
-#define RECORD_PATH "P"
-#define RECORD_VALUE_NAME "VN"
-#define RECORD_OLD_TYPE "CDT"
-#define RECORD_OLD_LENGTH "CDL"
-#define RECORD_OLD_DATA "CD"
-#define RECORD_NEW_TYPE "NDT"
-#define RECORD_NEW_LENGTH "NDL"
-#define RECORD_NEW_DATA "ND"
+#define LOG_FILE_NAME "\\" REGLOG_FILE_NAME
 
 #define COMPANY_MARK_FILE "Zuravuv.Ini"
 #define COMPANY_MARK_SECTION "Quivane"
@@ -46,15 +29,15 @@ CChangeLog::CChangeLog() : m_dwLogCount(0), m_dwMaxPathLen(0), m_dwMaxValueLen(0
 }
 
 void CChangeLog::ReadCounters() {
-    m_dwLogCount = GetPrivateProfileIntA(LOG_HEADER, LOG_COUNT, 0, m_szLogPath);
-    m_dwMaxPathLen = GetPrivateProfileIntA(LOG_HEADER, LOG_MAX_PATH_LEN, 0, m_szLogPath);
-    m_dwMaxValueLen = GetPrivateProfileIntA(LOG_HEADER, LOG_MAX_VALUE_LEN, 0, m_szLogPath);
+    m_dwLogCount = GetPrivateProfileIntA(REGLOG_HEADER_SECTION, REGLOG_LOG_COUNT, 0, m_szLogPath);
+    m_dwMaxPathLen = GetPrivateProfileIntA(REGLOG_HEADER_SECTION, REGLOG_MAX_PATH_LEN, 0, m_szLogPath);
+    m_dwMaxValueLen = GetPrivateProfileIntA(REGLOG_HEADER_SECTION, REGLOG_MAX_VALUE_LEN, 0, m_szLogPath);
 }
 
 void CChangeLog::WriteCounters() {
-    WriteCounter(LOG_MAX_PATH_LEN, m_dwMaxPathLen);
-    WriteCounter(LOG_MAX_VALUE_LEN, m_dwMaxValueLen);
-    WriteCounter(LOG_COUNT, m_dwLogCount);
+    WriteCounter(REGLOG_MAX_PATH_LEN, m_dwMaxPathLen);
+    WriteCounter(REGLOG_MAX_VALUE_LEN, m_dwMaxValueLen);
+    WriteCounter(REGLOG_LOG_COUNT, m_dwLogCount);
 }
 
 // Each record reaches the disk in one flush at its end, together with the header that
@@ -62,21 +45,21 @@ void CChangeLog::WriteCounters() {
 // record has no data length to raise and ends with a flush of its own.
 void CChangeLog::LogCreateKey(LPCSTR lpszPath) {
     char szSection[kSectionNameChars];
-    BeginRecord(RECORD_CREATE_KEY, lpszPath, szSection);
+    BeginRecord(REGLOG_CREATE_KEY, lpszPath, szSection);
     Flush();
 }
 
 void CChangeLog::LogDeleteKey(LPCSTR lpszPath) {
     char szSection[kSectionNameChars];
-    BeginRecord(RECORD_DELETE_KEY, lpszPath, szSection);
+    BeginRecord(REGLOG_DELETE_KEY, lpszPath, szSection);
     Flush();
 }
 
 void CChangeLog::LogCreateValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG_VALUE_DATA& newData) {
     char szSection[kSectionNameChars];
-    BeginRecord(RECORD_CREATE_VALUE, lpszPath, szSection);
+    BeginRecord(REGLOG_CREATE_VALUE, lpszPath, szSection);
     WriteValueName(szSection, lpszValueName);
-    WriteData(szSection, RECORD_NEW_TYPE, RECORD_NEW_LENGTH, RECORD_NEW_DATA, newData);
+    WriteData(szSection, REGLOG_NEW_TYPE, REGLOG_NEW_LENGTH, REGLOG_NEW_DATA, newData);
     RaiseMaxValueLen(newData.cbData);
 }
 
@@ -84,18 +67,18 @@ void CChangeLog::LogModifyValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG
                                 const REG_VALUE_DATA& newData) {
     if (oldData.cbData == newData.cbData && std::memcmp(oldData.pData, newData.pData, newData.cbData) == 0) return;
     char szSection[kSectionNameChars];
-    BeginRecord(RECORD_MODIFY_VALUE, lpszPath, szSection);
+    BeginRecord(REGLOG_MODIFY_VALUE, lpszPath, szSection);
     WriteValueName(szSection, lpszValueName);
-    WriteData(szSection, RECORD_OLD_TYPE, RECORD_OLD_LENGTH, RECORD_OLD_DATA, oldData);
-    WriteData(szSection, RECORD_NEW_TYPE, RECORD_NEW_LENGTH, RECORD_NEW_DATA, newData);
+    WriteData(szSection, REGLOG_OLD_TYPE, REGLOG_OLD_LENGTH, REGLOG_OLD_DATA, oldData);
+    WriteData(szSection, REGLOG_NEW_TYPE, REGLOG_NEW_LENGTH, REGLOG_NEW_DATA, newData);
     RaiseMaxValueLen(std::max(oldData.cbData, newData.cbData));
 }
 
 void CChangeLog::LogDeleteValue(LPCSTR lpszPath, LPCSTR lpszValueName, const REG_VALUE_DATA& oldData) {
     char szSection[kSectionNameChars];
-    BeginRecord(RECORD_DELETE_VALUE, lpszPath, szSection);
+    BeginRecord(REGLOG_DELETE_VALUE, lpszPath, szSection);
     WriteValueName(szSection, lpszValueName);
-    WriteData(szSection, RECORD_OLD_TYPE, RECORD_OLD_LENGTH, RECORD_OLD_DATA, oldData);
+    WriteData(szSection, REGLOG_OLD_TYPE, REGLOG_OLD_LENGTH, REGLOG_OLD_DATA, oldData);
     RaiseMaxValueLen(oldData.cbData);
 }
 
@@ -109,13 +92,13 @@ void CChangeLog::BeginRecord(LPCSTR lpszCode, LPCSTR lpszPath, LPSTR lpszSection
     wsprintfA(lpszSection, "%s %lu", lpszCode, static_cast<unsigned long>(++m_dwLogCount));
     DWORD cchPath = static_cast<DWORD>(std::strlen(lpszPath)) + 1;
     if (cchPath > m_dwMaxPathLen) m_dwMaxPathLen = cchPath;
-    WriteCounter(LOG_MAX_PATH_LEN, m_dwMaxPathLen);
-    WriteCounter(LOG_COUNT, m_dwLogCount);
-    WritePrivateProfileStringA(lpszSection, RECORD_PATH, lpszPath, m_szLogPath);
+    WriteCounter(REGLOG_MAX_PATH_LEN, m_dwMaxPathLen);
+    WriteCounter(REGLOG_LOG_COUNT, m_dwLogCount);
+    WritePrivateProfileStringA(lpszSection, REGLOG_KEY_PATH, lpszPath, m_szLogPath);
 }
 
 void CChangeLog::WriteValueName(LPCSTR lpszSection, LPCSTR lpszValueName) {
-    WritePrivateProfileStringA(lpszSection, RECORD_VALUE_NAME, lpszValueName, m_szLogPath);
+    WritePrivateProfileStringA(lpszSection, REGLOG_VALUE_NAME, lpszValueName, m_szLogPath);
 }
 
 void CChangeLog::WriteData(LPCSTR lpszSection, LPCSTR lpszTypeKey, LPCSTR lpszLengthKey, LPCSTR lpszDataKey,
@@ -135,12 +118,12 @@ void CChangeLog::WriteData(LPCSTR lpszSection, LPCSTR lpszTypeKey, LPCSTR lpszLe
 
 void CChangeLog::RaiseMaxValueLen(DWORD cbData) {
     if (cbData > m_dwMaxValueLen) m_dwMaxValueLen = cbData;
-    WriteCounter(LOG_MAX_VALUE_LEN, m_dwMaxValueLen);
+    WriteCounter(REGLOG_MAX_VALUE_LEN, m_dwMaxValueLen);
     Flush();
 }
 
 void CChangeLog::WriteCounter(LPCSTR lpszKey, DWORD dwValue) {
-    WriteNumber(LOG_HEADER, lpszKey, dwValue);
+    WriteNumber(REGLOG_HEADER_SECTION, lpszKey, dwValue);
 }
 
 void CChangeLog::WriteNumber(LPCSTR lpszSection, LPCSTR lpszKey, DWORD dwValue) {

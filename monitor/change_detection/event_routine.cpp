@@ -4,8 +4,8 @@
 
 #include <win32/win32.h>
 
-// The name under which the log records a key's unnamed (default) value.
-#define DEFAULT_VALUE_NAME "@"
+#include "RegChangeLog.h"
+
 #define DYN_DATA_ROOT "HKEY_DYN_DATA"
 
 static BOOL IsNamed(LPCSTR lpszName) {
@@ -13,7 +13,7 @@ static BOOL IsNamed(LPCSTR lpszName) {
 }
 
 static LPCSTR LoggedValueName(LPCSTR lpszValueName) {
-    return IsNamed(lpszValueName) ? lpszValueName : DEFAULT_VALUE_NAME;
+    return IsNamed(lpszValueName) ? lpszValueName : REGLOG_DEFAULT_VALUE_NAME;
 }
 
 static std::string JoinKeyPath(LPCSTR lpszKeyPath, LPCSTR lpszSubKey) {
@@ -82,9 +82,9 @@ void CRegistryEventHandler::OnSetVal(const CRegistryEventRecord& record) {
         !m_filter.Passes(path.c_str()))
         return;
     if (lpszOldText)
-        m_log.LogModifyValue(path.c_str(), DEFAULT_VALUE_NAME, TextData(lpszOldText), TextData(lpszNewText));
+        m_log.LogModifyValue(path.c_str(), REGLOG_DEFAULT_VALUE_NAME, TextData(lpszOldText), TextData(lpszNewText));
     else
-        m_log.LogCreateValue(path.c_str(), DEFAULT_VALUE_NAME, TextData(lpszNewText));
+        m_log.LogCreateValue(path.c_str(), REGLOG_DEFAULT_VALUE_NAME, TextData(lpszNewText));
 }
 
 void CRegistryEventHandler::OnSetValEx(const CRegistryEventRecord& record) {
