@@ -19,6 +19,7 @@
 #include <win32/win32.h>
 
 #include "testing/host_command.h"
+#include "testing/suite_machine.h"
 #include "testing/test_machine.h"
 #include "tools/w95/machine_builder.h"
 
@@ -85,15 +86,6 @@ int Alone() {
     return 0;
 }
 
-bool WaitFor(bool (*condition)(), int timeoutMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() >= deadline) return false;
-        Sleep(5);
-    }
-    return true;
-}
-
 HWND MonitorWindow() {
     return FindWindowA("QVANEMON", "QVANEMON");
 }
@@ -106,13 +98,13 @@ bool AllLogged() {
 int Watched(const std::string& root) {
     DeleteFileA(kLog);
     pid_t monitor = w95::StartW95({"run", root, std::string(kProgramDir) + "QVANEM32.EXE"});
-    if (monitor <= 0 || !WaitFor([] { return MonitorWindow() != nullptr; }, kMonitorWaitMs)) {
+    if (monitor <= 0 || !w95::WaitFor([] { return MonitorWindow() != nullptr; }, kMonitorWaitMs)) {
         std::fprintf(stderr, "watched: the monitor did not start\n");
         return 1;
     }
     auto start = Clock::now();
     double callSeconds = 0;
-    bool ok = SetValues(callSeconds) && WaitFor(AllLogged, kMonitorWaitMs);
+    bool ok = SetValues(callSeconds) && w95::WaitFor(AllLogged, kMonitorWaitMs);
     double loggedSeconds = Seconds(start);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(MonitorWindow(), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kMonitorWaitMs, &ignored);
