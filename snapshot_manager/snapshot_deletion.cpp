@@ -39,15 +39,7 @@ int CSnapshotManager::DeleteSnapshotVirtually(CSnapshot* pSnapshot) {
 }
 
 int CSnapshotManager::DeleteSnapshot(CSnapshot* pSnapshot) {
-    SetErrorCode(0);
-    if (!pSnapshot) {
-        SetErrorCode(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!pSnapshot->ReadComponents()) {
-        SetErrorCode(pSnapshot->GetErrorCode());
-        return 0;
-    }
+    if (!BeginWithComponents(pSnapshot)) return 0;
     DeleteComponentsOf(pSnapshot, true);
     if (!DeleteSnapshotVirtually(pSnapshot)) return 0;
     if (IsAllSnapshotsAlreadyDeleted(pSnapshot)) PhysicallyRemoveSnapshots(pSnapshot);

@@ -46,6 +46,19 @@ CSnapshotManager::~CSnapshotManager() {
     std::memset(m_szRestartFileName, 0, sizeof m_szRestartFileName);
 }
 
+int CSnapshotManager::BeginWithComponents(CSnapshot* pSnapshot) {
+    SetErrorCode(0);
+    if (!pSnapshot) {
+        SetErrorCode(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!pSnapshot->ReadComponents()) {
+        SetErrorCode(pSnapshot->GetErrorCode());
+        return 0;
+    }
+    return 1;
+}
+
 void CSnapshotManager::SetErrorCode(DWORD dwCode) {
     m_dwErrorCode = dwCode == 0 ? 0 : SNAPMAN_ERROR_BASE + dwCode;
 }

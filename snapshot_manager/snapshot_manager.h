@@ -159,6 +159,9 @@ private:
     DWORD GenerateNewSnapshotID();
     CSnapshot* ReadCurrentSnapshot();
     void SetErrorCode(DWORD dwCode);
+    // Clears the error code; 1 when the snapshot is given and its catalogue could be
+    // read, else 0 with the failure kept.
+    int BeginWithComponents(CSnapshot* pSnapshot);
 
     // The snapshot after dwPosition when it belongs to the same group, else null.
     CSnapshot* GetNextInGroup(DWORD& dwPosition);

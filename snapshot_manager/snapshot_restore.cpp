@@ -91,15 +91,7 @@ DWORD CSnapshotManager::WorkOffRestartList(DWORD dwKept) {
 // more, as every code this class passes on.
 int CSnapshotManager::RestoreSnapshot(CSnapshot* pSnapshot) {
     EmptyRestartList();
-    SetErrorCode(0);
-    if (!pSnapshot) {
-        SetErrorCode(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!pSnapshot->ReadComponents()) {
-        SetErrorCode(pSnapshot->GetErrorCode());
-        return 0;
-    }
+    if (!BeginWithComponents(pSnapshot)) return 0;
     // The last failure is kept: a later success must not hide an earlier failure.
     DWORD dwKept = 0;
     DWORD dwPosition = 0;
