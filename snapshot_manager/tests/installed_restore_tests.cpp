@@ -50,17 +50,6 @@ protected:
         WriteProfileStringA("Windows", "Run", line);
         WriteProfileStringA(nullptr, nullptr, nullptr);
     }
-    // Snapshots 1 (the whole registry) to `last` of one group, each later one with the
-    // change log that set "Step" to its number; the live registry moved on since.
-    void TakeRegistryGroup(int last) {
-        TrackRegistry();
-        Take();
-        for (int step = 2; step <= last; ++step) {
-            w95::SetRegistryStep(std::to_string(step));
-            Take();
-        }
-        w95::SetRegistryStep("later");
-    }
 };
 
 TEST_F(InstalledRestoreTest, AnAllFileSnapshotIsRestoredWithoutTouchingTheRunLineOrDetectIni) {

@@ -19,13 +19,7 @@ class RegistryGroupTest : public RestoreTest {
 protected:
     void SetUp() override {
         RestoreTest::SetUp();
-        TrackRegistry();
-        Take();
-        w95::SetRegistryStep("2");
-        Take();
-        w95::SetRegistryStep("3");
-        Take();
-        w95::SetRegistryStep("later");
+        TakeRegistryGroup(3);
         ASSERT_EQ(RecordIDs(), (std::vector<DWORD>{1, 2, 3}));
     }
 };

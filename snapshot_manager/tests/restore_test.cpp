@@ -16,6 +16,16 @@ void RestoreTest::Take() {
     ASSERT_EQ(manager.TakeSnapshot(0), 1) << manager.GetErrorCode();
 }
 
+void RestoreTest::TakeRegistryGroup(int last) {
+    TrackRegistry();
+    Take();
+    for (int step = 2; step <= last; ++step) {
+        w95::SetRegistryStep(std::to_string(step));
+        Take();
+    }
+    w95::SetRegistryStep("later");
+}
+
 void RestoreTest::TrackFile(DWORD id, const char* path) {
     CTrackFile tracked(kDataDir);
     ASSERT_TRUE(tracked.Open(CFileManager::MODE_READWRITE));

@@ -23,6 +23,9 @@ protected:
     // Tracks the registry too; both hives exist.
     void TrackRegistry();
     void TrackFile(DWORD id, const char* path);
+    // Snapshots 1 (the whole registry) to `last` of one group, each later one with the
+    // change log that set "Step" to its number; the live registry moved on since.
+    void TakeRegistryGroup(int last);
 
     // A listed snapshot and one of its components, through the manager.
     static CSnapshot* Snapshot(TestableManager& manager, DWORD id);

@@ -65,13 +65,7 @@ TEST_F(DirectRestoreTest, AFailedFileFailsTheRestoreWhileTheOtherFilesAreStillPu
 }
 
 TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsFailedStartReported) {
-    TrackRegistry();
-    Take();
-    w95::SetRegistryStep("2");
-    Take();
-    w95::SetRegistryStep("3");
-    Take();
-    w95::SetRegistryStep("later");
+    TakeRegistryGroup(3);
     for (const char* hive : {"System.dat", "User.Dat"})
         ASSERT_TRUE(DeleteFileA((std::string("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\") + hive).c_str()));
     const std::string winIni = FileOrNone(kWinIni);
@@ -89,11 +83,7 @@ TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsF
 }
 
 TEST_F(DirectRestoreTest, AGroupStartThatCannotBePutBackFailsTheRestoreInsteadOfRestarting) {
-    TrackRegistry();
-    Take();
-    w95::SetRegistryStep("2");
-    Take();
-    w95::SetRegistryStep("later");
+    TakeRegistryGroup(2);
     // One hive copy is left: the restore needs a restart, and fails on the other hive.
     ASSERT_TRUE(DeleteFileA("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\User.Dat"));
 
