@@ -148,7 +148,8 @@ int CompareUnchanged() {
     }
     auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     long long read = BytesReadSoFar() - before - probeCost;
-    std::printf("%d of %d unchanged in %.3f ms; %lld bytes read meanwhile\n", unchanged, kUnchangedFiles, elapsed, read);
+    std::printf("%d of %d unchanged in %.3f ms; %lld bytes read meanwhile\n", unchanged, kUnchangedFiles, elapsed,
+                read);
     return unchanged == kUnchangedFiles ? 0 : 1;
 }
 
@@ -185,7 +186,8 @@ int main(int argc, char** argv) {
     if (mode == "compare32" && argc == 4) return Compare32(argv[2], argv[3]);
     if (mode == "force-backup" && argc == 3) return ForceBackup(argv[2]);
     if (mode == "compare-text" && argc == 4) return CompareText(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: components_bench prepare ROOT | compare-unchanged | compare32 A B | "
-                         "force-backup FILE | compare-text OLD NEW\n");
+    std::fprintf(stderr,
+                 "usage: components_bench prepare ROOT | compare-unchanged | compare32 A B | "
+                 "force-backup FILE | compare-text OLD NEW\n");
     return 2;
 }

@@ -34,8 +34,8 @@ std::vector<std::string> MakeKeyPaths() {
     for (const char* root : kRoots) {
         for (int vendor = 0; vendor < 25; ++vendor) {
             for (int product = 0; product < 10; ++product) {
-                std::string productPath = std::string(root) + "\\Vendor" + std::to_string(vendor) + "\\Product" +
-                                          std::to_string(product);
+                std::string productPath =
+                    std::string(root) + "\\Vendor" + std::to_string(vendor) + "\\Product" + std::to_string(product);
                 paths.push_back(productPath);
                 for (int settings = 0; settings < 4; ++settings)
                     paths.push_back(productPath + "\\Settings" + std::to_string(settings));

@@ -53,7 +53,9 @@ int Take() {
     return 0;
 }
 
-int Decide() { return bench::DecideUnchangedSince(kSnapshots, "decide"); }
+int Decide() {
+    return bench::DecideUnchangedSince(kSnapshots, "decide");
+}
 
 int Reread() {
     CSnapshotManager manager(bench::kDataDir);

@@ -110,8 +110,8 @@ void BM_AllSectionNames(benchmark::State& state) {
     WriteLogOf(kRecords);
     std::vector<char> buffer(static_cast<size_t>(std::filesystem::file_size(machine.WindowsFile("VADIDI.INI"))));
     for (auto _ : state) {
-        DWORD length = GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                kLogFile);
+        DWORD length =
+            GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), kLogFile);
         benchmark::DoNotOptimize(length);
     }
 }
@@ -129,8 +129,8 @@ void BM_AllSectionNamesAfterOutsideChange(benchmark::State& state) {
         std::filesystem::remove(hostFile);
         std::ofstream(hostFile, std::ios::binary) << bytes;
         state.ResumeTiming();
-        DWORD length = GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                kLogFile);
+        DWORD length =
+            GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), kLogFile);
         benchmark::DoNotOptimize(length);
     }
 }

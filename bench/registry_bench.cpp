@@ -49,7 +49,8 @@ void FillDistinctValues(HKEY key, benchmark::State* state) {
     for (int i = 0; i < kSets; ++i) {
         std::string name = "Value" + std::to_string(i);
         if (RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                           static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS && state)
+                           static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS &&
+            state)
             state->SkipWithError("set failed");
     }
 }
@@ -63,7 +64,8 @@ void BM_SetDistinctValues(benchmark::State& state) {
         FillDistinctValues(key, &state);
         state.PauseTiming();
         RegCloseKey(key);
-        state.counters["hive_bytes"] = static_cast<double>(std::filesystem::file_size(machine.WindowsFile("System.dat")));
+        state.counters["hive_bytes"] =
+            static_cast<double>(std::filesystem::file_size(machine.WindowsFile("System.dat")));
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kSets);

@@ -25,15 +25,17 @@ inline std::string TrackedFileName(int index) {
     return name;
 }
 
-inline std::string TrackedFilePath(int index) { return "C:\\TRACKED\\" + TrackedFileName(index); }
+inline std::string TrackedFilePath(int index) {
+    return "C:\\TRACKED\\" + TrackedFileName(index);
+}
 
 inline bool WriteTrackedFile(int index, const std::string& value) {
     HANDLE file = CreateFileA(TrackedFilePath(index).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     std::string text = "[Settings]\r\nValue=" + value + "\r\n";
     DWORD written = 0;
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-              written == text.size();
+    bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
     CloseHandle(file);
     return ok;
 }

@@ -27,8 +27,7 @@ static BOOL IsDrivePath(LPCSTR lpPath) {
 }
 
 static BOOL ReadInstalledText(LPCSTR lpValueName, LPDWORD lpdwType, LPSTR lpText) {
-    return MWRegQueryValue(HKEY_LOCAL_MACHINE, HELPLAUNCH_INSTALLED_KEY, lpValueName, lpdwType, lpText, MAX_PATH) ==
-           1;
+    return MWRegQueryValue(HKEY_LOCAL_MACHINE, HELPLAUNCH_INSTALLED_KEY, lpValueName, lpdwType, lpText, MAX_PATH) == 1;
 }
 
 static BOOL FoundOnCdRom(LPCSTR lpCdPath, LPCSTR lpHelpFile, LPSTR lpHelpPath) {
@@ -53,7 +52,8 @@ BOOL FindHelpFile(LPCSTR lpProgramDir, LPCSTR lpHelpFile, LPSTR lpHelpPath) {
     }
 
     char szCdPath[MAX_PATH];
-    if (!ReadInstalledText("Mendwell CD Program Path", &dwType, szCdPath)) lstrcpyA(szCdPath, HELPLAUNCH_DEFAULT_CD_PATH);
+    if (!ReadInstalledText("Mendwell CD Program Path", &dwType, szCdPath))
+        lstrcpyA(szCdPath, HELPLAUNCH_DEFAULT_CD_PATH);
     RemoveTrailingBackslash(szCdPath);
     if (FoundOnCdRom(szCdPath[0] == '\\' ? szCdPath + 1 : szCdPath, lpHelpFile, lpHelpPath)) return TRUE;
 

@@ -2,6 +2,6 @@
 // shown as it came.
 #pragma once
 
-#define MONITOR_NO_LIBRARY 10001     // QVXDLL32.DLL could not be loaded
-#define MONITOR_NO_ENTRY_POINT 10004 // one of its three entry points is missing
-#define MONITOR_NO_WIN16_LOCK 10005  // KERNEL32 has no Win16 lock exports
+#define MONITOR_NO_LIBRARY 10001      // QVXDLL32.DLL could not be loaded
+#define MONITOR_NO_ENTRY_POINT 10004  // one of its three entry points is missing
+#define MONITOR_NO_WIN16_LOCK 10005   // KERNEL32 has no Win16 lock exports

@@ -17,15 +17,9 @@ static void GatherProgramFolders(HWND hWnd) {
 
 static LRESULT CALLBACK MonitorWindowProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
     switch (uMessage) {
-    case WM_CREATE:
-        GatherProgramFolders(hWnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+    case WM_CREATE: GatherProgramFolders(hWnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_QUERYENDSESSION:
         // A log-off, or a monitor that sleeps, takes no snapshot.
         if (lParam != 0 || g_monitor.dwSleep) {

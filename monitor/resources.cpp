@@ -35,9 +35,16 @@ static const W95_DLGITEM kFatalErrorItems[] = {
     {"OK", IDOK, "Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 67, 48, 50, 14},
     {"Fatal Error - Reinstall Timeloom", IDC_FATAL_ERROR_TEXT, "Static", WS_VISIBLE | SS_CENTER, 7, 12, 172, 17},
 };
-static const W95_DLGTEMPLATE kFatalErrorDialog = {
-    0, 0, 186, 73, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    "Timeloom Monitor", 8, "MS Sans Serif", kFatalErrorItems, std::size(kFatalErrorItems)};
+static const W95_DLGTEMPLATE kFatalErrorDialog = {0,
+                                                  0,
+                                                  186,
+                                                  73,
+                                                  DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                                  "Timeloom Monitor",
+                                                  8,
+                                                  "MS Sans Serif",
+                                                  kFatalErrorItems,
+                                                  std::size(kFatalErrorItems)};
 
 static const W95_DLGTEMPLATE kUnusedDialog = {
     0, 0, 33, 30, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, "", 8, "MS Sans Serif", nullptr, 0};

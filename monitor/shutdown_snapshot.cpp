@@ -26,8 +26,7 @@ BOOL TakeShutdownSnapshot() {
         ShowFatalErrorDialog(g_monitor.hInstance, MONITOR_NO_WIN16_LOCK);
     }
     if (g_monitor.bConfirm &&
-        MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Quivane Monitor", MB_YESNO | MB_ICONQUESTION) ==
-            IDNO)
+        MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Quivane Monitor", MB_YESNO | MB_ICONQUESTION) == IDNO)
         return FALSE;
     return TRUE;
 }

@@ -11,8 +11,7 @@ FARPROC FindExportByOrdinal(HMODULE hModule, WORD wOrdinal) {
     auto pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(pImage);
     if (pDos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
     auto pNt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(pImage + pDos->e_lfanew);
-    if (pNt->Signature != IMAGE_NT_SIGNATURE ||
-        pNt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT)
+    if (pNt->Signature != IMAGE_NT_SIGNATURE || pNt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT)
         return nullptr;
     const IMAGE_DATA_DIRECTORY& exportEntry = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (exportEntry.VirtualAddress == 0) return nullptr;
@@ -26,8 +25,7 @@ FARPROC FindExportByOrdinal(HMODULE hModule, WORD wOrdinal) {
 
 CWin16Lock::CWin16Lock() : m_pLock(nullptr), m_pfnEnter(nullptr), m_pfnLeave(nullptr) {
     HMODULE hKernel32 = GetModuleHandleA("KERNEL32.DLL");
-    auto pfnGetLock =
-        reinterpret_cast<PFN_GET_WIN16_LOCK>(FindExportByOrdinal(hKernel32, KERNEL32_ORDINAL_WIN16_LOCK));
+    auto pfnGetLock = reinterpret_cast<PFN_GET_WIN16_LOCK>(FindExportByOrdinal(hKernel32, KERNEL32_ORDINAL_WIN16_LOCK));
     m_pfnEnter = reinterpret_cast<PFN_SYSTEM_LOCK>(FindExportByOrdinal(hKernel32, KERNEL32_ORDINAL_ENTER_LOCK));
     m_pfnLeave = reinterpret_cast<PFN_SYSTEM_LOCK>(FindExportByOrdinal(hKernel32, KERNEL32_ORDINAL_LEAVE_LOCK));
     if (pfnGetLock && m_pfnEnter && m_pfnLeave) m_pLock = pfnGetLock();

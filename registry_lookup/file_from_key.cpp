@@ -13,8 +13,7 @@ static BOOL FileOpens(LPCSTR lpFileName) {
     return TRUE;
 }
 
-extern "C" int WINAPI FileFromKey(LPCSTR, LPCSTR lpSection, LPCSTR lpEntry, LPSTR lpValue, UINT uValSize, LPSTR,
-                                  UINT) {
+extern "C" int WINAPI FileFromKey(LPCSTR, LPCSTR lpSection, LPCSTR lpEntry, LPSTR lpValue, UINT uValSize, LPSTR, UINT) {
     if (lpValue) std::memset(lpValue, 0, uValSize < 2 ? uValSize : 2);
     GetValueFromRegistry(lpValue, uValSize, lpEntry);
     if (lpSection && lstrcmpiA(lpSection, "EXIST") == 0 && !FileOpens(lpValue && uValSize ? lpValue : ""))

@@ -33,17 +33,10 @@ static BOOL SetValueResult(LPSTR lpDirName, UINT uSize, HKEY hKey, LPCSTR lpKeyN
 
 static void ApplyType(LPSTR lpDirName, const TYPE_DEF& typeDef) {
     switch (typeDef.wTypeName) {
-    case TYPE_PATH_ONLY:
-        KeepPathPart(lpDirName);
-        break;
-    case TYPE_FILE_ONLY:
-        KeepFilePart(lpDirName);
-        break;
-    case TYPE_DELIMITEDWITH:
-        GetDelimitedString(lpDirName, typeDef);
-        break;
-    default:
-        break;
+    case TYPE_PATH_ONLY: KeepPathPart(lpDirName); break;
+    case TYPE_FILE_ONLY: KeepFilePart(lpDirName); break;
+    case TYPE_DELIMITEDWITH: GetDelimitedString(lpDirName, typeDef); break;
+    default: break;
     }
 }
 

@@ -6,11 +6,11 @@
 class CRegKeyGroup;
 
 struct HivlerCallState {
-    LPCSTR lpszLogFile = nullptr;      // the caller's path, used by every profile call
-    char* pszKeyPath = nullptr;        // buffer for one record's key path
-    DWORD cbKeyPath = 0;               // its size: MaxPathLen of the log
+    LPCSTR lpszLogFile = nullptr;        // the caller's path, used by every profile call
+    char* pszKeyPath = nullptr;          // buffer for one record's key path
+    DWORD cbKeyPath = 0;                 // its size: MaxPathLen of the log
     CRegKeyGroup* pLastFound = nullptr;  // shortcut: records of one key usually follow each other
-    int nLargestMemberCount = 0;       // while the index is written
+    int nLargestMemberCount = 0;         // while the index is written
 };
 
 extern HivlerCallState g_hivlerCall;

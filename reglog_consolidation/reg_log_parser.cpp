@@ -47,7 +47,8 @@ static void ListRecordsMovingHeaderToEnd(char* pszNames, DWORD cbNames) {
     WritePrivateProfileSectionA(REGLOG_HEADER_SECTION, szHeader, g_hivlerCall.lpszLogFile);
 }
 
-CRegLogParser::CRegLogParser() : m_nStatus(HIVLER_NOT_GROUPED), m_groups(10), m_groupIndex(10) {}
+CRegLogParser::CRegLogParser() : m_nStatus(HIVLER_NOT_GROUPED), m_groups(10), m_groupIndex(10) {
+}
 
 CRegLogParser::~CRegLogParser() {
     for (POSITION position = m_groups.GetHeadPosition(); position;) delete m_groups.GetNext(position);
@@ -125,7 +126,7 @@ CRegKeyGroup* CRegLogParser::FindOrAddGroup(LPCSTR lpszKeyPath) {
     strUpperKeyPath.MakeUpper();
     CObject* pFound;
     rpLastFound = m_groupIndex.Lookup(strUpperKeyPath, pFound) ? static_cast<CRegKeyGroup*>(pFound)
-                                                                 : AddGroup(lpszKeyPath, strUpperKeyPath);
+                                                               : AddGroup(lpszKeyPath, strUpperKeyPath);
     return rpLastFound;
 }
 

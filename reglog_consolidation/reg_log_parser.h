@@ -31,6 +31,6 @@ private:
     void RemoveGroup(POSITION position, CRegKeyGroup* pGroup);
 
     int m_nStatus;
-    CObList m_groups;            // owned CRegKeyGroup*, in order of first appearance
+    CObList m_groups;             // owned CRegKeyGroup*, in order of first appearance
     CMapStringToOb m_groupIndex;  // upper-cased key path -> its group in m_groups
 };

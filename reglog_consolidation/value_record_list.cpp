@@ -1,6 +1,7 @@
 #include "value_record_list.h"
 
-CValueRecordList::CValueRecordList() : m_records(10) {}
+CValueRecordList::CValueRecordList() : m_records(10) {
+}
 
 CValueRecordList::~CValueRecordList() = default;
 

@@ -112,7 +112,8 @@ WORD CSnapshotComponent::ExtractBackupFile(LPCSTR lpszBackup, LPCSTR lpszDestina
     if (wCode == COMP_SUCCESS) {
         DWORD dwPayload = dwFileSize - sizeof header;
         if (header.wCompressed == 1) {
-            if (SqExpandFile(0, &hBackup, dwPayload, lpszDestination, 0, 0, 0, 0) != SQPACK_OK) wCode = COMP_ERROR_EXPAND;
+            if (SqExpandFile(0, &hBackup, dwPayload, lpszDestination, 0, 0, 0, 0) != SQPACK_OK)
+                wCode = COMP_ERROR_EXPAND;
         } else if (!MwCopyFileBytes(hBackup, dwPayload, lpszDestination)) {
             wCode = COMP_ERROR_COPY_PAYLOAD;
         }

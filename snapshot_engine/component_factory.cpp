@@ -12,14 +12,10 @@
 
 CSnapshotComponent* CreateSnapshotComponent(WORD wObjectType, LPCSTR lpszDataDirectory, int bStartOfGroup) {
     switch (wObjectType) {
-    case COMP_TYPE_TEXT:
-        return new (std::nothrow) CTextComponent(lpszDataDirectory, bStartOfGroup);
-    case COMP_TYPE_INI:
-        return new (std::nothrow) CIniComponent(lpszDataDirectory, bStartOfGroup);
-    case COMP_TYPE_BINARY:
-        return new (std::nothrow) CBinaryComponent(lpszDataDirectory, bStartOfGroup);
-    case COMP_TYPE_REGISTRY:
-        return new (std::nothrow) CRegistryComponent(lpszDataDirectory, bStartOfGroup);
+    case COMP_TYPE_TEXT: return new (std::nothrow) CTextComponent(lpszDataDirectory, bStartOfGroup);
+    case COMP_TYPE_INI: return new (std::nothrow) CIniComponent(lpszDataDirectory, bStartOfGroup);
+    case COMP_TYPE_BINARY: return new (std::nothrow) CBinaryComponent(lpszDataDirectory, bStartOfGroup);
+    case COMP_TYPE_REGISTRY: return new (std::nothrow) CRegistryComponent(lpszDataDirectory, bStartOfGroup);
     default:
         MessageBoxA(nullptr, "Invalid Object Type in Creating Snapshot Component", "Fatal Error", MB_OK);
         return nullptr;

@@ -90,15 +90,12 @@ int CSnapshotComponent::Backup(LPCSTR lpszLocation, int bCompress) {
     Compare();
     switch (m_dwErrorCode) {
     case COMP_CHANGED:
-    case COMP_ERROR_NO_BACKUP_FILE:
-        ForceBackup(lpszLocation, bCompress);
-        break;
+    case COMP_ERROR_NO_BACKUP_FILE: ForceBackup(lpszLocation, bCompress); break;
     case COMP_UNCHANGED:
         // The component keeps its old location and shares the older snapshot's backup.
         m_dwErrorCode = IncrementRefCount();
         break;
-    default:
-        break;
+    default: break;
     }
     return m_dwErrorCode == COMP_SUCCESS;
 }

@@ -13,8 +13,7 @@ void AddParsingName(const FolderGathering& gathering, IShellFolder* parent, LPCI
 
 }  // namespace
 
-int GatherFolderTree(const FolderGathering& gathering, IShellFolder* parent, IShellFolder* folder,
-                     LPCITEMIDLIST pidl) {
+int GatherFolderTree(const FolderGathering& gathering, IShellFolder* parent, IShellFolder* folder, LPCITEMIDLIST pidl) {
     if (!folder || !pidl) return 0;
     AddParsingName(gathering, parent, pidl);
     IEnumIDList* children = nullptr;

@@ -5,9 +5,9 @@
 #include <win32/types.h>
 
 // Results of GatherProgramMenuFolders.
-constexpr int kFolderInstalled = -100;     // a folder the list did not hold
-constexpr int kFolderRemoved = -99;        // a listed folder that is gone
-constexpr int kNoFolderChange = -2;        // nothing to report
+constexpr int kFolderInstalled = -100;       // a folder the list did not hold
+constexpr int kFolderRemoved = -99;          // a listed folder that is gone
+constexpr int kNoFolderChange = -2;          // nothing to report
 constexpr int kFolderShellUnavailable = -1;  // no shell allocator, desktop folder or list
 
 // Gathers the folders and rewrites the list with them. With nMode 1 it first compares

@@ -29,8 +29,8 @@ CRegChangeReader::CRegChangeReader(LPCSTR lpszLogFile)
     // Counters too large for a buffer size are memory that cannot be had.
     const unsigned long long cbKeyPaths = 1ull * m_dwMaxPathLen * dwCount + REGLOG_LIST_SLACK;
     const unsigned long long cbMembers = 1ull * dwSecCount * REGLOG_MEMBER_NAME_BYTES + REGLOG_LIST_SLACK;
-    if (cbKeyPaths > 0xFFFFFFFFull || cbMembers > 0xFFFFFFFFull ||
-        !m_keyPaths.Create(static_cast<DWORD>(cbKeyPaths)) || !m_members.Create(static_cast<DWORD>(cbMembers)) ||
+    if (cbKeyPaths > 0xFFFFFFFFull || cbMembers > 0xFFFFFFFFull || !m_keyPaths.Create(static_cast<DWORD>(cbKeyPaths)) ||
+        !m_members.Create(static_cast<DWORD>(cbMembers)) ||
         !(m_pValueData = static_cast<LPBYTE>(MwAllocate(0, m_dwMaxValueLen)))) {
         m_nErrorCode = REGLOG_ERROR_MEMORY;
     }
@@ -57,8 +57,7 @@ int CRegChangeReader::WalkKey(LPCSTR lpszKeyPath) {
     LPSTR lpszMembers = m_members.Data();
     // A key whose records all cancelled out keeps its place in RP without a section of
     // its own: there is nothing to apply for it.
-    if (GetPrivateProfileStringA(lpszKeyPath, nullptr, "", lpszMembers, m_members.Size(), m_szLogFile) == 0)
-        return 1;
+    if (GetPrivateProfileStringA(lpszKeyPath, nullptr, "", lpszMembers, m_members.Size(), m_szLogFile) == 0) return 1;
     for (LPCSTR lpszRecord = lpszMembers; *lpszRecord; lpszRecord += std::strlen(lpszRecord) + 1)
         if (!Dispatch(lpszKeyPath, lpszRecord)) return 0;
     return 1;

@@ -10,13 +10,13 @@
 
 // Error codes of the readers (GetErrorCode).
 #define REGLOG_ERROR_NONE 0
-#define REGLOG_ERROR_MEMORY 1           // a buffer could not be made, or the pool ran out
-#define REGLOG_ERROR_INDEX 101          // a counter of RM or RPC is 0, or RP lists nothing
-#define REGLOG_ERROR_VALUE_DATA 102     // binary value data could not be read
+#define REGLOG_ERROR_MEMORY 1        // a buffer could not be made, or the pool ran out
+#define REGLOG_ERROR_INDEX 101       // a counter of RM or RPC is 0, or RP lists nothing
+#define REGLOG_ERROR_VALUE_DATA 102  // binary value data could not be read
 #define REGLOG_ERROR_OPEN_KEY 131
 #define REGLOG_ERROR_CREATE_KEY 132
 #define REGLOG_ERROR_SET_VALUE 137
-#define REGLOG_ERROR_UNKNOWN_ROOT 999   // (the viewer also: an empty log)
+#define REGLOG_ERROR_UNKNOWN_ROOT 999  // (the viewer also: an empty log)
 
 // The log's name for a key's unnamed (default) value.
 #define REGLOG_DEFAULT_VALUE_MARK '@'

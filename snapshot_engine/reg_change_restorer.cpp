@@ -4,7 +4,8 @@
 
 #include <win32/win32.h>
 
-CRegChangeRestorer::CRegChangeRestorer(LPCSTR lpszLogFile) : CRegChangeReader(lpszLogFile) {}
+CRegChangeRestorer::CRegChangeRestorer(LPCSTR lpszLogFile) : CRegChangeReader(lpszLogFile) {
+}
 
 CRegChangeRestorer::~CRegChangeRestorer() = default;
 

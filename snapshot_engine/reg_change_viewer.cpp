@@ -67,7 +67,8 @@ tagREGVIEW_ITEM* CRegChangeViewer::AddLine(DWORD dwKind, LPCSTR lpszName, DWORD 
 }
 
 LPSTR CRegChangeViewer::CarveData(LPCSTR lpszRecord, LPCSTR lpszTypeKey, LPCSTR lpszDataKey) {
-    DWORD cchData = ReadNumber(lpszRecord, lpszTypeKey, REG_SZ) == REG_SZ ? m_dwMaxValueLen : REGVIEW_NON_TEXT_CHARS + 1;
+    DWORD cchData =
+        ReadNumber(lpszRecord, lpszTypeKey, REG_SZ) == REG_SZ ? m_dwMaxValueLen : REGVIEW_NON_TEXT_CHARS + 1;
     ReadText(lpszRecord, lpszDataKey, m_pszDataText, cchData);
     return CarveText(m_pszDataText);
 }

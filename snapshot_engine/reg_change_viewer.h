@@ -29,11 +29,11 @@
 
 // One list line; each list entry's data points at one.
 struct tagREGVIEW_ITEM {
-    DWORD dwKind;      // REGVIEW_KIND_*
-    LPSTR lpszName;    // the key path, or the value name
-    DWORD dwChange;    // REGVIEW_CHANGE_*
-    LPSTR lpszNew;     // new data, or null
-    LPSTR lpszOld;     // old data, or null
+    DWORD dwKind;    // REGVIEW_KIND_*
+    LPSTR lpszName;  // the key path, or the value name
+    DWORD dwChange;  // REGVIEW_CHANGE_*
+    LPSTR lpszNew;   // new data, or null
+    LPSTR lpszOld;   // old data, or null
 };
 
 class CRegChangeViewer : public CRegChangeReader {
@@ -69,5 +69,5 @@ private:
     DWORD m_dwPoolUsed;
     HWND m_hList;
     tagREGVIEW_ITEM* m_pKeyLine;  // the line of the key being walked
-    LPSTR m_pszDataText;           // room for one value's data as text
+    LPSTR m_pszDataText;          // room for one value's data as text
 };

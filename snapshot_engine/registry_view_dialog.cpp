@@ -45,8 +45,7 @@ INT_PTR CALLBACK RegistryViewDialogProc(HWND hDlg, UINT uMessage, WPARAM wParam,
         // The list's entries point into the viewer's pool, which outlives the dialog.
         SendDlgItemMessageA(hDlg, IDC_VIEW_LIST, LB_RESETCONTENT, 0, 0);
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -21,9 +21,16 @@ static const W95_DLGITEM kViewTextItems[] = {
     {"{ blank line }", IDC_VIEW_LEGEND_BLANK, "Static", WS_VISIBLE, 181, 167, 50, 8},
     {"Close", IDOK, "Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 268, 164, 50, 14},
 };
-static const W95_DLGTEMPLATE kViewText = {
-    0, 0, 325, 186, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    "View - %s", 8, "MS Sans Serif", kViewTextItems, std::size(kViewTextItems)};
+static const W95_DLGTEMPLATE kViewText = {0,
+                                          0,
+                                          325,
+                                          186,
+                                          DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                          "View - %s",
+                                          8,
+                                          "MS Sans Serif",
+                                          kViewTextItems,
+                                          std::size(kViewTextItems)};
 
 static const W95_DLGITEM kViewRegistryItems[] = {
     {"", IDC_VIEW_PICTURE, "Static", WS_VISIBLE | SS_BLACKFRAME, 7, 6, 16, 16},
@@ -39,9 +46,16 @@ static const W95_DLGITEM kViewRegistryItems[] = {
     {"Key or Value Added", IDC_VIEW_LEGEND_ADDED, "Static", WS_VISIBLE, 123, 167, 75, 8},
     {"Close", IDOK, "Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 268, 164, 50, 14},
 };
-static const W95_DLGTEMPLATE kViewRegistry = {
-    0, 0, 325, 186, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    "View Windows Registry", 8, "MS Sans Serif", kViewRegistryItems, std::size(kViewRegistryItems)};
+static const W95_DLGTEMPLATE kViewRegistry = {0,
+                                              0,
+                                              325,
+                                              186,
+                                              DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                              "View Windows Registry",
+                                              8,
+                                              "MS Sans Serif",
+                                              kViewRegistryItems,
+                                              std::size(kViewRegistryItems)};
 
 static const W95_RESOURCE kResources[] = {
     {RT_STRING, IDS_CAPTION_INFORMATION, "Timeloom - Information", 0},

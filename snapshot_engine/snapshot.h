@@ -14,15 +14,15 @@
 class CSnapComponentFile;
 class CSnapshotComponent;
 
-#define SNAP_ERROR_NO_SUCH_COMPONENT 3201   // no component with the given ID
-#define SNAP_ERROR_NO_COMPONENTS 3202       // the list, or the catalogue, is empty
-#define SNAP_ERROR_CATALOGUE_NOT_EMPTY 3203 // the catalogue still holds records
+#define SNAP_ERROR_NO_SUCH_COMPONENT 3201    // no component with the given ID
+#define SNAP_ERROR_NO_COMPONENTS 3202        // the list, or the catalogue, is empty
+#define SNAP_ERROR_CATALOGUE_NOT_EMPTY 3203  // the catalogue still holds records
 #define SNAP_ERROR_CREATE_CATALOGUE 3204
 #define SNAP_ERROR_OPEN_CATALOGUE 3205
 #define SNAP_ERROR_ADD_RECORD 3206
 #define SNAP_ERROR_REMOVE_RECORD 3207
-#define SNAP_ERROR_MAKE_OBJECT 3208         // an object or record could not be made
-#define SNAP_ERROR_CATALOGUE_STAMP 3209     // the catalogue's date and time could not be read
+#define SNAP_ERROR_MAKE_OBJECT 3208      // an object or record could not be made
+#define SNAP_ERROR_CATALOGUE_STAMP 3209  // the catalogue's date and time could not be read
 
 // Field widths, each including the terminator; the setters cut longer input to them.
 #define SNAP_DATA_DIRECTORY_CHARS 256

@@ -92,14 +92,12 @@ int CTakeSnapshot::ComparePreviousComponents(const CTrackedFileNames& tracked, i
         m_dwErrorCode = pPrevious->GetErrorCode();
         switch (m_dwErrorCode) {
         case COMP_ERROR_NO_BACKUP_FILE:
-        case COMP_ERROR_FILE_INFO:
-            return 0;
+        case COMP_ERROR_FILE_INFO: return 0;
         case COMP_CHANGED:
             *pbChanged = 1;
             AppendFileNameToSnapshotDescription(szFileName);
             break;
-        default:
-            break;  // unchanged, or the file is gone: nothing to back up
+        default: break;  // unchanged, or the file is gone: nothing to back up
         }
     }
     return 1;
@@ -110,14 +108,9 @@ void CTakeSnapshot::DescribeProgramMenuChange() {
     if (!hOwner) hOwner = GetDesktopWindow();
     CHAR szFolder[MAX_PATH] = "";
     switch (GatherProgramMenuFolders(hOwner, QvComp32Instance(), szFolder, 1)) {
-    case kFolderRemoved:
-        SetSnapshotDescription("Removed ", szFolder);
-        break;
-    case kFolderInstalled:
-        SetSnapshotDescription("Installed ", szFolder);
-        break;
-    default:
-        break;  // the changed files describe it
+    case kFolderRemoved: SetSnapshotDescription("Removed ", szFolder); break;
+    case kFolderInstalled: SetSnapshotDescription("Installed ", szFolder); break;
+    default: break;  // the changed files describe it
     }
 }
 

@@ -23,8 +23,7 @@ std::vector<std::string_view> SplitPieces(std::string_view text) {
     size_t position = 0;
     while (position < text.size() && text[position] != '\n') {
         size_t length = 0;
-        while (length < kPieceChars && position + length < text.size() && text[position + length] != '\n')
-            ++length;
+        while (length < kPieceChars && position + length < text.size() && text[position + length] != '\n') ++length;
         if (position + length < text.size()) ++length;
         pieces.push_back(text.substr(position, length));
         position += length;

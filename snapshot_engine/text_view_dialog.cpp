@@ -77,8 +77,7 @@ INT_PTR CALLBACK TextViewDialogProc(HWND hDlg, UINT uMessage, WPARAM wParam, LPA
         delete StateOf(hDlg);
         SetWindowLongPtrA(hDlg, DWLP_USER, 0);
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -9,8 +9,8 @@ typedef LPVOID HQUIVANE;
 
 // Results of the entry points (a manager's own failures are 5000 + its code).
 #define QUIVANE_OK 0
-#define QUIVANE_NO_MEMORY 1                // OpenQuivane: the manager could not be made
-#define QUIVANE_NULL_HANDLE 41             // TakeSnapshot: no open engine given
+#define QUIVANE_NO_MEMORY 1                  // OpenQuivane: the manager could not be made
+#define QUIVANE_NULL_HANDLE 41               // TakeSnapshot: no open engine given
 #define QUIVANE_DATA_DIRECTORY_UNUSABLE 999  // OpenQuivane: not usable and not repairable
 
 extern "C" {

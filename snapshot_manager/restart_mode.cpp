@@ -63,8 +63,8 @@ int CSnapshotManager::WorkOffRestartFile(DWORD& dwFailedRestore) {
     SetRunLineForRestart();
     dwFailedRestore = bOpened ? ReplayRestartRecords(file) : 0;
     // No file means nothing is pending; one that cannot be worked is not worked off.
-    int bLeft = bOpened ? file.GetTotalRecords(sizeof(tagRESTARTINFO)) > 0 || file.GetErrorCode() != 0
-                        : file.IsFileExist();
+    int bLeft =
+        bOpened ? file.GetTotalRecords(sizeof(tagRESTARTINFO)) > 0 || file.GetErrorCode() != 0 : file.IsFileExist();
     file.Close();
     // The file exists only while a restore is pending.
     if (!bLeft) DeleteFileA(m_szRestartFileName);

@@ -34,10 +34,14 @@ CRestartSettings::CRestartSettings(CMessageString& strings, LPCSTR lpszProgramDi
         UINT uRow;
         LPSTR lpszText;
     } rows[] = {
-        {IDS_QVX_SNAPSHOT_PROGRAM, m_szProgram},       {IDS_QVX_RUN_SECTION, m_szRunSection},
-        {IDS_QVX_RUN_KEY, m_szRunKey},                 {IDS_QVX_RESTART_SECTION, m_szMarkSection},
-        {IDS_QVX_RESTART_KEY, m_szMarkKey},            {IDS_QVX_RESTART_VALUE, m_szMarkValue},
-        {IDS_QVX_MONITOR_SECTION, m_szMonitorSection}, {IDS_QVX_MONITOR_SLEEP_KEY, m_szSleepKey},
+        {IDS_QVX_SNAPSHOT_PROGRAM, m_szProgram},
+        {IDS_QVX_RUN_SECTION, m_szRunSection},
+        {IDS_QVX_RUN_KEY, m_szRunKey},
+        {IDS_QVX_RESTART_SECTION, m_szMarkSection},
+        {IDS_QVX_RESTART_KEY, m_szMarkKey},
+        {IDS_QVX_RESTART_VALUE, m_szMarkValue},
+        {IDS_QVX_MONITOR_SECTION, m_szMonitorSection},
+        {IDS_QVX_MONITOR_SLEEP_KEY, m_szSleepKey},
     };
     for (const auto& row : rows) {
         row.lpszText[0] = '\0';

@@ -40,5 +40,5 @@ private:
     CHAR m_szSleepKey[RESTART_TEXT_CHARS];
     CHAR m_szProgramEntry[MAX_PATH];  // short program directory + program
     CHAR m_szWinIni[MAX_PATH];
-    CHAR m_szDetectIni[MAX_PATH];     // "" when the program directory is unknown
+    CHAR m_szDetectIni[MAX_PATH];  // "" when the program directory is unknown
 };

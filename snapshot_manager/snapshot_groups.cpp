@@ -61,8 +61,7 @@ int CSnapshotManager::IsAllSnapshotsAlreadyDeleted(CSnapshot* pSnapshot) {
 int CSnapshotManager::IsStartOfGroup(CSnapshot* pNewest) {
     // An unreadable control record starts a group: a full registry copy is always sound.
     DWORD dwRestored = 0;
-    if (!ReadControlValue(CONTROL_TAG_REST, &CControlObjectManager::GetEndNo, dwRestored) || dwRestored == 1)
-        return 1;
+    if (!ReadControlValue(CONTROL_TAG_REST, &CControlObjectManager::GetEndNo, dwRestored) || dwRestored == 1) return 1;
     DWORD dwGroupLength = 0;
     if (!ReadControlValue(CONTROL_TAG_SHOT, &CControlObjectManager::GetFrequency, dwGroupLength)) return 1;
     DWORD dwStart = 0;

@@ -13,7 +13,10 @@
 #include "snapshot.h"
 
 CSnapshotManager::CSnapshotManager(LPCSTR lpszDataDirectory)
-    : m_dwErrorCode(0), m_pSnapshotList(nullptr), m_pSnapshotFile(nullptr), m_pMessageStrings(nullptr),
+    : m_dwErrorCode(0),
+      m_pSnapshotList(nullptr),
+      m_pSnapshotFile(nullptr),
+      m_pMessageStrings(nullptr),
       m_szDataDirectory() {
     lstrcpynA(m_szDataDirectory, lpszDataDirectory ? lpszDataDirectory : "", sizeof m_szDataDirectory);
     if (!MwAddTrailingBackslash(m_szDataDirectory, sizeof m_szDataDirectory)) {

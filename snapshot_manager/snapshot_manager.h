@@ -28,14 +28,14 @@ class CSnapshotComponent;
 class CSnapshotFile;
 
 #define SNAPMAN_ERROR_BASE 5000
-#define SNAPMAN_ERROR_NO_OBJECT 1            // no memory, or an object could not be made
-#define SNAPMAN_ERROR_EMPTY_LIST 71          // the list is empty when walking it
-#define SNAPMAN_ERROR_STORAGE_DIRECTORY 91   // the snapshot's directory could not be made
-#define SNAPMAN_ERROR_LIST_OR_CONTROL 999    // list operation, group start or control record
-#define SNAPMAN_ERROR_NO_NEW_ID 5001         // the "SHOT" counter gave no ID
+#define SNAPMAN_ERROR_NO_OBJECT 1           // no memory, or an object could not be made
+#define SNAPMAN_ERROR_EMPTY_LIST 71         // the list is empty when walking it
+#define SNAPMAN_ERROR_STORAGE_DIRECTORY 91  // the snapshot's directory could not be made
+#define SNAPMAN_ERROR_LIST_OR_CONTROL 999   // list operation, group start or control record
+#define SNAPMAN_ERROR_NO_NEW_ID 5001        // the "SHOT" counter gave no ID
 
 #define SNAPMAN_DATA_DIRECTORY_CHARS 256
-#define SNAPMAN_DESCRIPTION_CHARS 61         // as in tagSNAPSHOTINFO
+#define SNAPMAN_DESCRIPTION_CHARS 61  // as in tagSNAPSHOTINFO
 #define SNAPMAN_MONITOR_DESCRIPTION "Monitor Enabled"
 #define SNAPMAN_RESTART_FILE_NAME "QVRSTART.DAT"
 // A restart list that was not worked off; stored as it is, without the 5000.

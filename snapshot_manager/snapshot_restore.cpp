@@ -7,8 +7,7 @@
 #include "snapshot_component.h"
 #include "snapshot_manager.h"
 
-int CSnapshotManager::ForEachSnapshotOfGroupUpTo(CSnapshot* pSnapshot,
-                                                 const std::function<int(CSnapshot*)>& visit) {
+int CSnapshotManager::ForEachSnapshotOfGroupUpTo(CSnapshot* pSnapshot, const std::function<int(CSnapshot*)>& visit) {
     DWORD dwPosition = 0;
     CSnapshot* pMember = GetStartOfGroupSnapshot(pSnapshot, dwPosition);
     if (!pMember) return 0;

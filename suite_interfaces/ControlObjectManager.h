@@ -36,7 +36,7 @@ static_assert(std::endian::native == std::endian::little, "records are stored in
 #pragma pack(push, 1)
 struct tagCONTROLINFO {
     DWORD dwTag;
-    DWORD dwNextID;     // the number GenerateNewID hands out next
+    DWORD dwNextID;  // the number GenerateNewID hands out next
     DWORD dwFrequency;
     DWORD dwEndNo;
 };

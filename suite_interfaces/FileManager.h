@@ -83,7 +83,7 @@ protected:
 private:
     CHAR m_szFileName[MAX_PATH];
     DWORD m_dwNameError;  // why the name cannot be used (empty, too long), or 0
-    int m_nOpenMode;  // -1 while not opened
+    int m_nOpenMode;      // -1 while not opened
     DWORD m_dwErrorCode;
     RecordImage m_walk;      // the records as GetFirst read them
     UINT m_uWalkRecordSize;  // 0 while no walk goes on

@@ -55,7 +55,7 @@ public:
 private:
     struct Node {
         DWORD_PTR dwValue;
-        bool bCopy;     // dwValue is the address of a copy the list owns
+        bool bCopy;  // dwValue is the address of a copy the list owns
         bool bInUse;
         DWORD dwPrev;
         DWORD dwNext;

@@ -60,13 +60,13 @@ typedef struct tagMWFILESTAMP {
 // they keep the block's layout.
 typedef struct tagMWMSGBOXPARAMS {
     WORD wReserved0;
-    DWORD dwReserved2;   // 1
-    DWORD dwReserved6;   // 1
-    WORD wReserved10;    // 1
+    DWORD dwReserved2;  // 1
+    DWORD dwReserved6;  // 1
+    WORD wReserved10;   // 1
     BYTE abReserved12[4];
-    WORD wReserved16;    // 1
+    WORD wReserved16;  // 1
     BYTE abReserved18[4];
-    WORD wKind;          // MW_BOX_KIND_*: chooses the icon
+    WORD wKind;  // MW_BOX_KIND_*: chooses the icon
     WORD wReserved24;
     WORD wButtonCount;   // 1 or 2
     WORD wButtonStyle;   // MW_BOX_BUTTONS_OK (1) or MW_BOX_BUTTONS_PROCEED (2)
@@ -94,7 +94,7 @@ int WINAPI MwFileExists(LPCSTR lpszPath); /* 117 */
 long WINAPI MwGetFileSize(LPCSTR lpszPath); /* 79 */
 // DOS date and time of the last write, and the size; 0 when the file is missing.
 int WINAPI MwGetFileStamp(LPCSTR lpszPath, LPMWFILESTAMP lpStamp); /* 27 */
-int WINAPI MwDeleteFile(LPCSTR lpszPath); /* 39 */
+int WINAPI MwDeleteFile(LPCSTR lpszPath);                          /* 39 */
 // Copies lpszSource over lpszDestination (created or replaced).
 int WINAPI MwCopyFile(LPCSTR lpszDestination, LPCSTR lpszSource); /* 41 */
 // Appends the bytes of lpszSource to the end of lpszDestination, which must exist.
@@ -126,7 +126,7 @@ int WINAPI MwSeekToStart(long hFile); /* 83 */
 // Writes cbData bytes at byte offset dwOffset and leaves the position behind them.
 // 0; -1 when the handle is invalid or the offset cannot be reached; 29 when the write fails.
 int WINAPI MwWriteAt(long hFile, DWORD dwOffset, LPCVOID lpData, DWORD cbData); /* 89 */
-int WINAPI MwCloseFile(long hFile); /* 84 */
+int WINAPI MwCloseFile(long hFile);                                             /* 84 */
 // Copies cbCount bytes from the current position of hFile into lpszDestination, created
 // or replaced. On failure (also when fewer bytes are left) the destination stays as it was.
 int WINAPI MwCopyFileBytes(long hFile, DWORD cbCount, LPCSTR lpszDestination); /* 254 */
@@ -170,8 +170,7 @@ LPCSTR WINAPI MwGetNextLine(LPCSTR lpszPosition, LPSTR lpszLine, UINT cchLine); 
 // Removes, in place, every entry of a list separated by runs of chSeparator that names
 // lpszFileName (the entry itself or its last path component, without regard to case),
 // and joins the rest with single chJoin characters. Returns how many were removed.
-int WINAPI MwRemoveListEntries(LPSTR lpszList, LPCSTR lpszFileName, CHAR chSeparator,
-                               CHAR chJoin); /* 262 */
+int WINAPI MwRemoveListEntries(LPSTR lpszList, LPCSTR lpszFileName, CHAR chSeparator, CHAR chJoin); /* 262 */
 
 // ---- Memory
 // Zero-filled memory of the process heap; the flags (GMEM_*) are accepted and the memory
@@ -184,8 +183,8 @@ void WINAPI MwFree(LPVOID lpMemory); /* 121 */
 // A suite message box (MessageBoxA): lpszCaption is a text or MAKEINTRESOURCE(row) of
 // hModule's string table; the block chooses the icon and the buttons ("Proceed" is shown
 // as OK). Answers IDOK (also for Proceed) or IDCANCEL (2); 0 when the box failed.
-int WINAPI MwSuiteMessageBox(HWND hwndOwner, DWORD dwReserved, HINSTANCE hModule, LPCSTR lpszText,
-                             LPCSTR lpszCaption, const MWMSGBOXPARAMS* lpParams); /* 42 */
+int WINAPI MwSuiteMessageBox(HWND hwndOwner, DWORD dwReserved, HINSTANCE hModule, LPCSTR lpszText, LPCSTR lpszCaption,
+                             const MWMSGBOXPARAMS* lpParams); /* 42 */
 // A message box of two string-table rows of hModule with MB_* style flags; the answer of
 // MessageBoxA, 0 when a row is missing or the box failed.
 int WINAPI MwStringMessageBox(HWND hwndOwner, HINSTANCE hModule, UINT uTextRow, UINT uCaptionRow,
@@ -194,12 +193,12 @@ int WINAPI MwStringMessageBox(HWND hwndOwner, HINSTANCE hModule, UINT uTextRow, 
 // hwndOwner (or the screen), and returns it at once; null on failure. Close it with
 // MwCloseNotice.
 HWND WINAPI MwShowNotice(HWND hwndOwner, HINSTANCE hModule, UINT uTextRow); /* 95 */
-int WINAPI MwCloseNotice(HWND hwndNotice); /* 96 */
+int WINAPI MwCloseNotice(HWND hwndNotice);                                  /* 96 */
 
 // ---- Dialogs and controls
 // DialogBoxParamA: the answer given to EndDialog, -1 on failure.
 INT_PTR WINAPI MwDialogBoxParam(HINSTANCE hModule, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC lpfnDialog,
-                                LPARAM lParam); /* 502 */
+                                LPARAM lParam);           /* 502 */
 int WINAPI MwEndDialog(HWND hwndDialog, INT_PTR nResult); /* 506 */
 // Centres the window on its parent, or its owner, or else the screen, without resizing it.
 int WINAPI MwCenterWindow(HWND hwnd); /* 94 */

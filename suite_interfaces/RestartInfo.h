@@ -8,7 +8,7 @@ static_assert(std::endian::native == std::endian::little, "records are stored in
 
 #pragma pack(push, 1)
 struct tagRESTARTINFO {
-    BYTE byStartOfGroup;   // start-of-group mark of the snapshot
+    BYTE byStartOfGroup;  // start-of-group mark of the snapshot
     DWORD dwSnapshotID;
     DWORD dwComponentID;
 };

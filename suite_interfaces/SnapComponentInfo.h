@@ -8,16 +8,16 @@ static_assert(std::endian::native == std::endian::little, "records are stored in
 
 #pragma pack(push, 1)
 struct tagSNAPCOMPONENTINFO {
-    BYTE byFileExist;          // 1: a backup of the object exists for this component
-    DWORD dwObjectID;          // ID of the tracked object (the record's key)
-    WORD wObjectType;          // 1 text, 2 INI, 3 binary, 4 registry
+    BYTE byFileExist;  // 1: a backup of the object exists for this component
+    DWORD dwObjectID;  // ID of the tracked object (the record's key)
+    WORD wObjectType;  // 1 text, 2 INI, 3 binary, 4 registry
     CHAR szDescription[31];
-    CHAR szFileName[256];      // full path of the live file
-    CHAR szBackupLocation[15]; // snapshot directory holding the backup, "00000012.QVS"
-    WORD wDate;                // DOS date of the live file when backed up
-    WORD wTime;                // DOS time of the same
-    DWORD dwSize;              // size of the live file when backed up
-    DWORD dwReservedData;      // flag word; the registry component uses bit 0
+    CHAR szFileName[256];       // full path of the live file
+    CHAR szBackupLocation[15];  // snapshot directory holding the backup, "00000012.QVS"
+    WORD wDate;                 // DOS date of the live file when backed up
+    WORD wTime;                 // DOS time of the same
+    DWORD dwSize;               // size of the live file when backed up
+    DWORD dwReservedData;       // flag word; the registry component uses bit 0
 };
 #pragma pack(pop)
 

@@ -8,14 +8,14 @@ static_assert(std::endian::native == std::endian::little, "records are stored in
 
 #pragma pack(push, 1)
 struct tagSNAPSHOTINFO {
-    DWORD dwObjectID;         // snapshot ID, from the "SHOT" counter; names its directory
-    WORD wDate;               // DOS date
-    WORD wTime;               // DOS time
+    DWORD dwObjectID;  // snapshot ID, from the "SHOT" counter; names its directory
+    WORD wDate;        // DOS date
+    WORD wTime;        // DOS time
     CHAR szDescription[61];
-    CHAR szLocation[129];     // storage directory relative to the data directory, "00000012.QVS"
-    WORD wPreserved;          // 1: the snapshot and its group are kept from roll-out
-    WORD wVirtualStatus;      // 1: deleted from the user's view, still needed by its group
-    BYTE byStartOfGroup;      // 1: begins a snapshot group
+    CHAR szLocation[129];  // storage directory relative to the data directory, "00000012.QVS"
+    WORD wPreserved;       // 1: the snapshot and its group are kept from roll-out
+    WORD wVirtualStatus;   // 1: deleted from the user's view, still needed by its group
+    BYTE byStartOfGroup;   // 1: begins a snapshot group
 };
 #pragma pack(pop)
 

@@ -8,10 +8,10 @@ static_assert(std::endian::native == std::endian::little, "records are stored in
 
 #pragma pack(push, 1)
 struct tagTRACKINFO {
-    DWORD dwObjectID;            // permanent ID: 1 to 8 built in, others from the "COMP" counter
-    WORD wObjectType;            // 1 text, 2 INI, 3 binary, 4 registry
+    DWORD dwObjectID;  // permanent ID: 1 to 8 built in, others from the "COMP" counter
+    WORD wObjectType;  // 1 text, 2 INI, 3 binary, 4 registry
     WORD wNotify;
-    CHAR szFileName[256];        // full path of the file
+    CHAR szFileName[256];  // full path of the file
     CHAR szFileDescription[31];
 };
 #pragma pack(pop)

@@ -16,8 +16,8 @@ struct HostCommandResult {
 
 // Runs `w95 ARGS...` and waits for it, at most `timeout` (then it is killed); with
 // `inDir` it runs in that host folder.
-HostCommandResult RunW95(const std::vector<std::string>& args,
-                         std::chrono::seconds timeout = std::chrono::seconds(60), const std::string& inDir = "");
+HostCommandResult RunW95(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(60),
+                         const std::string& inDir = "");
 
 // Starts `w95 ARGS...` in the background; the caller waits for the returned process.
 pid_t StartW95(const std::vector<std::string>& args);

@@ -27,8 +27,7 @@ void UiSession::UseScript(const std::string& rules) {
 std::vector<std::string> UiSession::JournalLines() const {
     std::vector<std::string> lines;
     std::ifstream journal(m_root + "/session/ui.log", std::ios::binary);
-    for (std::string line; std::getline(journal, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(journal, line);) lines.push_back(line);
     return lines;
 }
 

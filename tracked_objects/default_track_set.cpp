@@ -40,8 +40,8 @@ int CTrackObjectManager::CreateTrackRecords() {
     return 1;
 }
 
-void CTrackObjectManager::AddBuiltIn(CMessageString& strings, DWORD dwObjectID, WORD wObjectType,
-                                     LPCSTR lpszFileName, UINT uDescriptionRow) {
+void CTrackObjectManager::AddBuiltIn(CMessageString& strings, DWORD dwObjectID, WORD wObjectType, LPCSTR lpszFileName,
+                                     UINT uDescriptionRow) {
     tagTRACKINFO info = {};
     info.dwObjectID = dwObjectID;
     info.wObjectType = wObjectType;

@@ -6,10 +6,10 @@
 #pragma once
 
 #define TRACK_ERROR_BASE 2000
-#define TRACK_ERROR_NO_MEMORY 1          // an object or list could not be made (2001)
-#define TRACK_ERROR_NO_RECORDS 18        // the track file has no first record (2018)
-#define TRACK_ERROR_EMPTY_LIST 71        // the object list is empty (2071)
-#define TRACK_ERROR_NOT_LISTED 998       // no listed object has the ID to remove (2998)
+#define TRACK_ERROR_NO_MEMORY 1     // an object or list could not be made (2001)
+#define TRACK_ERROR_NO_RECORDS 18   // the track file has no first record (2018)
+#define TRACK_ERROR_EMPTY_LIST 71   // the object list is empty (2071)
+#define TRACK_ERROR_NOT_LISTED 998  // no listed object has the ID to remove (2998)
 
 // IDs 1 to 8 belong to the built-in objects of the default set; they are never removed.
 #define TRACK_LAST_BUILT_IN_ID 8

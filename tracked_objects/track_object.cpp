@@ -2,8 +2,8 @@
 
 #include <win32/win32.h>
 
-CTrackObject::CTrackObject()
-    : m_dwObjectID(0), m_wObjectType(0), m_wNotify(0), m_szFileName(), m_szFileDescription() {}
+CTrackObject::CTrackObject() : m_dwObjectID(0), m_wObjectType(0), m_wNotify(0), m_szFileName(), m_szFileDescription() {
+}
 
 CTrackObject::~CTrackObject() = default;
 

@@ -7,9 +7,9 @@
 #include <win32/types.h>
 
 struct TIMELOOM_COMMAND_LINE {
-    BOOL bHelp = FALSE;         // --help or -h
-    BOOL bAssumeYes = FALSE;    // --yes or -y: every question is answered with OK
-    std::string strCommand;     // the first word that is no option; empty when none
+    BOOL bHelp = FALSE;                  // --help or -h
+    BOOL bAssumeYes = FALSE;             // --yes or -y: every question is answered with OK
+    std::string strCommand;              // the first word that is no option; empty when none
     std::vector<std::string> arguments;  // the words after it
 };
 
@@ -21,8 +21,7 @@ std::vector<std::string> SplitCommandLine(LPCSTR lpszCommandLine);
 // Sorts the words into options, the command and its arguments. After "--" every word
 // is an argument, so that a description may read "--yes". FALSE, with the offending
 // word in strError, for an option the program does not know.
-BOOL ParseCommandLine(const std::vector<std::string>& words, TIMELOOM_COMMAND_LINE& commandLine,
-                      std::string& strError);
+BOOL ParseCommandLine(const std::vector<std::string>& words, TIMELOOM_COMMAND_LINE& commandLine, std::string& strError);
 
 // A number written in decimal digits alone that fits 32 bits.
 BOOL ParseNumber(const std::string& strWord, DWORD& dwNumber);

@@ -18,10 +18,10 @@ typedef int (*TIMELOOM_COMMAND_PROC)(TIMELOOM_CONTEXT& context, const TIMELOOM_A
 
 struct TIMELOOM_COMMAND {
     const char* lpszName;
-    const char* lpszArguments;    // as the usage shows them
+    const char* lpszArguments;  // as the usage shows them
     const char* lpszSummary;
     size_t cMinArguments;
-    size_t cMaxArguments;         // TIMELOOM_ANY_NUMBER: no limit
+    size_t cMaxArguments;  // TIMELOOM_ANY_NUMBER: no limit
     TIMELOOM_COMMAND_PROC pfnRun;
 };
 #define TIMELOOM_ANY_NUMBER ((size_t)-1)

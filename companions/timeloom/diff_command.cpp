@@ -101,7 +101,8 @@ int ShowChanges(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments) 
         ReportError("%s", ReadStringRow(QvxDll32Module(), IDS_QVX_FILE_NOT_AVAILABLE).c_str());
         return TIMELOOM_EXIT_FAILURE;
     }
-    if (const auto* pRegistry = dynamic_cast<const CRegistryComponent*>(pComponent)) return PrintRegistryChanges(*pRegistry);
+    if (const auto* pRegistry = dynamic_cast<const CRegistryComponent*>(pComponent))
+        return PrintRegistryChanges(*pRegistry);
     if (const auto* pText = dynamic_cast<const CTextComponent*>(pComponent)) return PrintTextChanges(*pText);
     ReportError("%s", ReadStringRow(QvComp32Module(), IDS_CANNOT_VIEW_BINARY).c_str());
     return TIMELOOM_EXIT_FAILURE;

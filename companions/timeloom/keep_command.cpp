@@ -22,8 +22,8 @@ int KeepSnapshots(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS& arguments
     }
     if (arguments.empty()) {
         DWORD dwKept = browser.GetNoofSnapshotsConfigured();
-        std::printf("Timeloom keeps %lu snapshot%s (at most %lu).\n", static_cast<unsigned long>(dwKept), Plural(dwKept),
-                    static_cast<unsigned long>(dwMaximum));
+        std::printf("Timeloom keeps %lu snapshot%s (at most %lu).\n", static_cast<unsigned long>(dwKept),
+                    Plural(dwKept), static_cast<unsigned long>(dwMaximum));
         return TIMELOOM_EXIT_SUCCESS;
     }
     DWORD dwCount = 0;

@@ -37,8 +37,8 @@ int CRegistryChanges::ListLog(LPCSTR lpszLogCopy, std::vector<REGISTRY_CHANGE_LI
     LRESULT nCount = SendMessageA(hList, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < nCount; ++i) {
         const auto* pItem = reinterpret_cast<const tagREGVIEW_ITEM*>(SendMessageA(hList, LB_GETITEMDATA, i, 0));
-        lines.push_back({pItem->dwKind, pItem->lpszName, pItem->dwChange, DataText(pItem->lpszNew),
-                         DataText(pItem->lpszOld)});
+        lines.push_back(
+            {pItem->dwKind, pItem->lpszName, pItem->dwChange, DataText(pItem->lpszNew), DataText(pItem->lpszOld)});
     }
     DestroyWindow(hList);
     m_dwErrorCode = bWalked ? COMP_SUCCESS : static_cast<DWORD>(viewer.GetErrorCode());

@@ -9,16 +9,16 @@
 #include "registry_component.h"
 
 struct REGISTRY_CHANGE_LINE {
-    DWORD dwKind;                      // REGVIEW_KIND_KEY or REGVIEW_KIND_VALUE
-    std::string strName;               // the key path, or the value name
-    DWORD dwChange;                    // REGVIEW_CHANGE_*
+    DWORD dwKind;         // REGVIEW_KIND_KEY or REGVIEW_KIND_VALUE
+    std::string strName;  // the key path, or the value name
+    DWORD dwChange;       // REGVIEW_CHANGE_*
     std::optional<std::string> newData;
     std::optional<std::string> oldData;
 };
 
 #define REGISTRY_CHANGES_FAILED 0
 #define REGISTRY_CHANGES_LISTED 1
-#define REGISTRY_CHANGES_NONE 2   // the snapshot stored no change of the registry
+#define REGISTRY_CHANGES_NONE 2  // the snapshot stored no change of the registry
 
 // A copy of the component, which reaches the stored log as the component's own viewer does.
 class CRegistryChanges : private CRegistryComponent {

@@ -25,7 +25,8 @@ static std::string StateText(CSnapshotComponent& component) {
 
 static void PrintSnapshotLine(const CSnapshot& snapshot) {
     std::string strLine = "Snapshot " + std::to_string(snapshot.GetObjectID());
-    for (const std::string& strPart : {DateText(snapshot.GetDate()), TimeText(snapshot.GetTime()), DescriptionText(snapshot)})
+    for (const std::string& strPart :
+         {DateText(snapshot.GetDate()), TimeText(snapshot.GetTime()), DescriptionText(snapshot)})
         if (!strPart.empty()) strLine += "  " + strPart;
     std::printf("%s\n\n", strLine.c_str());
 }

@@ -1,6 +1,7 @@
 #include "snapshot_browser.h"
 
-CSnapshotBrowser::CSnapshotBrowser(LPCSTR lpszDataDirectory) : CSnapshotManager(lpszDataDirectory) {}
+CSnapshotBrowser::CSnapshotBrowser(LPCSTR lpszDataDirectory) : CSnapshotManager(lpszDataDirectory) {
+}
 
 int CSnapshotBrowser::ReadVisibleSnapshots() {
     m_visibleSnapshots.clear();

@@ -15,7 +15,8 @@ CSnapshot* FindNamedSnapshot(const CSnapshotBrowser& browser, const std::string&
     }
     CSnapshot* pSnapshot = browser.FindVisibleSnapshot(dwObjectID);
     if (!pSnapshot) {
-        ReportError("there is no snapshot %lu (TIMELOOM list shows the snapshots)", static_cast<unsigned long>(dwObjectID));
+        ReportError("there is no snapshot %lu (TIMELOOM list shows the snapshots)",
+                    static_cast<unsigned long>(dwObjectID));
         nExitCode = TIMELOOM_EXIT_FAILURE;
     }
     return pSnapshot;
@@ -34,7 +35,8 @@ BOOL FindNamedSnapshots(const CSnapshotBrowser& browser, const std::vector<std::
 
 BOOL ReadSnapshotComponents(CSnapshot& snapshot) {
     if (snapshot.ReadComponents()) return TRUE;
-    ReportError("the files of snapshot %lu cannot be read (error %lu)", static_cast<unsigned long>(snapshot.GetObjectID()),
+    ReportError("the files of snapshot %lu cannot be read (error %lu)",
+                static_cast<unsigned long>(snapshot.GetObjectID()),
                 static_cast<unsigned long>(snapshot.GetErrorCode()));
     return FALSE;
 }

@@ -11,12 +11,11 @@
 // registry call in the process that makes it (registry/registry_event_record.h) and
 // sends it as one packet over the process's connection to the machine's registry-watch
 // channel, ROOT/session/registry-watch.sock (registry/registry_watch_channel.h): each
-// process connects once, and its records arrive in the order of its calls. While loaded, the driver listens on that channel on
-// a thread of its own: each record is copied into a block of its own and queued with
-// QueueUserAPC to the thread that registered, the block's address as the argument. The
-// block stays the monitor's until it is released. A report never waits for the
-// monitor's thread; it waits at most 200 ms for room in its connection (a megabyte),
-// and a record that finds none, or is larger than 256 KiB, is kept for replay instead.
+// process connects once, and its records arrive in the order of its calls. While loaded, the driver listens on that
+// channel on a thread of its own: each record is copied into a block of its own and queued with QueueUserAPC to the
+// thread that registered, the block's address as the argument. The block stays the monitor's until it is released. A
+// report never waits for the monitor's thread; it waits at most 200 ms for room in its connection (a megabyte), and a
+// record that finds none, or is larger than 256 KiB, is kept for replay instead.
 //
 // When the driver side is active. The driver's first load on a machine makes the
 // channel; from then on every process of that machine reports (a machine where the

@@ -37,7 +37,7 @@ private:
     std::vector<std::vector<BYTE>> TakeHeld();
 
     std::mutex m_mutex;
-    std::deque<std::vector<BYTE>> m_held;                             // not queued yet, in order
+    std::deque<std::vector<BYTE>> m_held;                            // not queued yet, in order
     std::unordered_map<const BYTE*, std::vector<BYTE>> m_delivered;  // queued, not released
     PAPCFUNC m_routine = nullptr;
     HANDLE m_thread = nullptr;

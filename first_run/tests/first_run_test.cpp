@@ -99,7 +99,8 @@ TEST_F(FirstRunTest, TheFirstBootPreparesTheDataDirectoryAndEmptiesTheStartupEnt
                               tracked[i].wObjectType == 4;  // the registry is its hives
         EXPECT_EQ(component.byFileExist, liveFileExists ? 1 : 0) << tracked[i].szFileName;
         char backup[32];
-        std::snprintf(backup, sizeof backup, "00000001.QVS\\%08lu.QVB", static_cast<unsigned long>(component.dwObjectID));
+        std::snprintf(backup, sizeof backup, "00000001.QVS\\%08lu.QVB",
+                      static_cast<unsigned long>(component.dwObjectID));
         EXPECT_EQ(HostFileExists(Data(backup)), liveFileExists) << backup;
     }
 }

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"DSK_HELP", "IDH_00042", "XY"},
                    "-n42 " + kProgramDir + "\\Advisor\\XYDSK_HELP.HLP"},
-        LaunchCase{"names match without case", {kProgramDir + "\\advisor\\kp_disk32.hlp"}, {}, {}, kDisk,
+        LaunchCase{"names match without case",
+                   {kProgramDir + "\\advisor\\kp_disk32.hlp"},
+                   {},
+                   {},
+                   kDisk,
                    "-n1234 " + kNextToProgram},
         LaunchCase{"kp form without its third word", {kNextToProgram}, {}, {}, {"KP_DISK", "1234"}, std::nullopt},
         LaunchCase{"kp form alone", {kNextToProgram}, {}, {}, {"KP_DISK"}, std::nullopt},
@@ -97,12 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kBesideProgram},
         LaunchCase{"found nowhere", {}, "C:\\Suite\\", {}, kDisk, kBesideProgram},
         // A folder of that name is no help file.
-        LaunchCase{"a folder named like the file",
-                   {kNextToProgram + "\\INSIDE.TXT"},
-                   {},
-                   {},
-                   kDisk,
-                   kBesideProgram}));
+        LaunchCase{"a folder named like the file", {kNextToProgram + "\\INSIDE.TXT"}, {}, {}, kDisk, kBesideProgram}));
 
 INSTANTIATE_TEST_SUITE_P(
     SearchPlaces, CdRomLaunchTest,
@@ -137,12 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\MW\\",
                    kDisk,
                    "-n1234 D:\\MW\\Advisor\\KP_DISK32.HLP"},
-        LaunchCase{"only cd-rom drives are searched",
-                   {"C:\\MW\\Advisor\\KP_DISK32.HLP"},
-                   {},
-                   "\\MW\\",
-                   kDisk,
-                   kBesideProgram},
+        LaunchCase{
+            "only cd-rom drives are searched", {"C:\\MW\\Advisor\\KP_DISK32.HLP"}, {}, "\\MW\\", kDisk, kBesideProgram},
         LaunchCase{"a cd without the file", {}, {}, "\\MW\\", kDisk, kBesideProgram}));
 
 }  // namespace

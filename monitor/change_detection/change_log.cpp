@@ -111,8 +111,7 @@ void CChangeLog::WriteData(LPCSTR lpszSection, LPCSTR lpszTypeKey, LPCSTR lpszLe
         std::string text(lpText, strnlen(lpText, data.cbData));
         WritePrivateProfileStringA(lpszSection, lpszDataKey, text.c_str(), m_szLogPath);
     } else {
-        WritePrivateProfileStructA(lpszSection, lpszDataKey, const_cast<BYTE*>(data.pData), data.cbData,
-                                   m_szLogPath);
+        WritePrivateProfileStructA(lpszSection, lpszDataKey, const_cast<BYTE*>(data.pData), data.cbData, m_szLogPath);
     }
 }
 

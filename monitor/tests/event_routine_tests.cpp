@@ -70,11 +70,9 @@ TEST_F(EventRoutineTest, AValueSetToTheSameBytesLogsNothing) {
         bool logged;
     };
     const Case cases[] = {
-        {Text("abc"), Text("abc"), false},
-        {Dword(5), Dword(5), false},
+        {Text("abc"), Text("abc"), false},  {Dword(5), Dword(5), false},
         {Text("abc"), Text("abc "), true},  // looks alike, another length
-        {Binary("ab"), Binary("ac"), true},
-        {Binary("ab"), Binary(std::string("ab\0", 3)), true},
+        {Binary("ab"), Binary("ac"), true}, {Binary("ab"), Binary(std::string("ab\0", 3)), true},
     };
     Handle(OpenKey(kLocalMachine, "Software", kMendwellKey));
     DWORD dwRecords = 0;
@@ -117,11 +115,14 @@ TEST_F(EventRoutineTest, EventsThatCannotBeMadeSenseOfChangeNothing) {
         {"a value without new data", EventBuilder(REG_EVENT_SETVALEX).Field(REG_EVENT_KEY, kLocalMachine)},
         {"an unknown event code", EventBuilder(99).Field(REG_EVENT_KEY, kLocalMachine)},
         {"data beyond the record's end", beyondItsEnd},
-        {"a name that the record ends in without its terminator",
-         EventBuilder(REG_EVENT_CREATE).Field(REG_EVENT_KEY, kLocalMachine).Field(REG_EVENT_NEW_KEY, kMendwellKey)
-             .Block(REG_EVENT_NAME, "Key")},
-        {"an offset beyond the record's end", EventBuilder(REG_EVENT_CREATE).Field(REG_EVENT_KEY, kLocalMachine)
-                                                  .Field(REG_EVENT_NAME, 5000).Field(REG_EVENT_NEW_KEY, kMendwellKey)},
+        {"a name that the record ends in without its terminator", EventBuilder(REG_EVENT_CREATE)
+                                                                      .Field(REG_EVENT_KEY, kLocalMachine)
+                                                                      .Field(REG_EVENT_NEW_KEY, kMendwellKey)
+                                                                      .Block(REG_EVENT_NAME, "Key")},
+        {"an offset beyond the record's end", EventBuilder(REG_EVENT_CREATE)
+                                                  .Field(REG_EVENT_KEY, kLocalMachine)
+                                                  .Field(REG_EVENT_NAME, 5000)
+                                                  .Field(REG_EVENT_NEW_KEY, kMendwellKey)},
     };
     for (const auto& c : cases) {
         Handle(c.event);

@@ -58,10 +58,10 @@ TEST_F(DriverReplayTest, TheEndOfTheLastSessionComesFirstThenTheStartOfThisOne) 
                  {CreateKey(kLocalMachine, "Software\\Old", kOldKey), SetValueEx(kOldKey, "A", nullptr, Text("1"))});
     WriteRecords(REPLAY_KEY_SHUTDOWN, "2", {DeleteKey(kLocalMachine, "Software\\Gone")});
     ReplayBoth();
-    EXPECT_EQ(LoggedPaths(4), (std::vector<std::string>{"CK 1 HKEY_LOCAL_MACHINE\\Software\\Old",
-                                                        "CV 2 HKEY_LOCAL_MACHINE\\Software\\Old",
-                                                        "DK 3 HKEY_LOCAL_MACHINE\\Software\\Gone",
-                                                        "CK 4 HKEY_LOCAL_MACHINE\\Software\\Started"}));
+    EXPECT_EQ(LoggedPaths(4),
+              (std::vector<std::string>{
+                  "CK 1 HKEY_LOCAL_MACHINE\\Software\\Old", "CV 2 HKEY_LOCAL_MACHINE\\Software\\Old",
+                  "DK 3 HKEY_LOCAL_MACHINE\\Software\\Gone", "CK 4 HKEY_LOCAL_MACHINE\\Software\\Started"}));
     EXPECT_FALSE(KeyExists(REPLAY_KEY_SHUTDOWN));
     EXPECT_FALSE(KeyExists(REPLAY_KEY_STARTUP));
     // A handle the driver recorded stays known after the replay.

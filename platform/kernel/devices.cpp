@@ -155,8 +155,8 @@ extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LP
         return FALSE;
     }
     DWORD returned = 0;
-    DIOCPARAMETERS parameters{hDevice, dwIoControlCode, lpInBuffer, nInBufferSize, lpOutBuffer,
-                              nOutBufferSize, &returned};
+    DIOCPARAMETERS parameters{hDevice,     dwIoControlCode, lpInBuffer, nInBufferSize,
+                              lpOutBuffer, nOutBufferSize,  &returned};
     DWORD error = device->Control(parameters);
     if (lpBytesReturned) *lpBytesReturned = returned;
     if (error != ERROR_SUCCESS) {

@@ -31,8 +31,10 @@ DWORD DosAttributesOf(const std::string& hostPath, const struct stat& st) {
     ssize_t n = getxattr(hostPath.c_str(), kAttributeName, text, sizeof text - 1);
     DWORD attributes = n > 0 ? static_cast<DWORD>(std::strtoul(text, nullptr, 16)) & kStoredAttributes
                              : (S_ISDIR(st.st_mode) ? 0 : FILE_ATTRIBUTE_ARCHIVE);
-    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
-    else attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    else
+        attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
     if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
@@ -44,8 +46,10 @@ bool SetDosAttributes(const std::string& hostPath, DWORD attributes) {
     std::snprintf(text, sizeof text, "%x", attributes & kStoredAttributes);
     setxattr(hostPath.c_str(), kAttributeName, text, std::strlen(text), 0);  // best effort where unsupported
     mode_t mode = st.st_mode & 07777;
-    if (attributes & FILE_ATTRIBUTE_READONLY) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else if (!(mode & S_IWUSR)) mode |= S_IWUSR;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if (!(mode & S_IWUSR))
+        mode |= S_IWUSR;
     return mode == (st.st_mode & 07777) || chmod(hostPath.c_str(), mode) == 0;
 }
 

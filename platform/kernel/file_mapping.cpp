@@ -31,8 +31,8 @@ std::map<const void*, size_t> g_views;
 
 using namespace w95;
 
-extern "C" HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
-                                            DWORD dwMaximumSizeLow, LPCSTR lpName) {
+extern "C" HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect,
+                                            DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCSTR lpName) {
     if (lpName) {
         if (auto existing = std::dynamic_pointer_cast<MappingObject>(FindNamedObject(lpName))) {
             HANDLE handle = AddHandle(existing);

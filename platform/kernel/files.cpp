@@ -69,9 +69,12 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
     }
 
     int flags = O_CLOEXEC;
-    if (wantsWrite && (dwDesiredAccess & GENERIC_READ)) flags |= O_RDWR;
-    else if (wantsWrite) flags |= O_WRONLY;
-    else flags |= O_RDONLY;
+    if (wantsWrite && (dwDesiredAccess & GENERIC_READ))
+        flags |= O_RDWR;
+    else if (wantsWrite)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
     switch (dwCreationDisposition) {
     case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
     case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
@@ -92,7 +95,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         SetDosAttributes(path.hostPath, attributes | FILE_ATTRIBUTE_ARCHIVE);
     }
     HANDLE handle = AddHandle(std::make_shared<FileObject>(fd, path.hostPath, dwDesiredAccess));
-    bool reportExisting = path.exists && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
+    bool reportExisting =
+        path.exists && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }
@@ -157,12 +161,15 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG
                                        DWORD dwMoveMethod) {
     auto file = FileOf(hFile);
     if (!file) return INVALID_SET_FILE_POINTER;
-    int64_t distance = lpDistanceToMoveHigh
-                           ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*lpDistanceToMoveHigh)) << 32) |
-                                                  static_cast<uint32_t>(lDistanceToMove))
-                           : lDistanceToMove;
-    int whence = dwMoveMethod == FILE_BEGIN ? SEEK_SET : dwMoveMethod == FILE_CURRENT ? SEEK_CUR
-               : dwMoveMethod == FILE_END ? SEEK_END : -1;
+    int64_t distance =
+        lpDistanceToMoveHigh
+            ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*lpDistanceToMoveHigh)) << 32) |
+                                   static_cast<uint32_t>(lDistanceToMove))
+            : lDistanceToMove;
+    int whence = dwMoveMethod == FILE_BEGIN     ? SEEK_SET
+                 : dwMoveMethod == FILE_CURRENT ? SEEK_CUR
+                 : dwMoveMethod == FILE_END     ? SEEK_END
+                                                : -1;
     if (whence < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;
@@ -341,7 +348,8 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
     // A new spelling of the same name renames the file to that spelling.
     std::string targetHost = target.hostPath;
     if (target.exists && target.hostPath == source.hostPath)
-        targetHost = targetHost.substr(0, targetHost.rfind('/') + 1) + target.windowsPath.substr(target.windowsPath.rfind('\\') + 1);
+        targetHost = targetHost.substr(0, targetHost.rfind('/') + 1) +
+                     target.windowsPath.substr(target.windowsPath.rfind('\\') + 1);
     if (rename(source.hostPath.c_str(), targetHost.c_str()) != 0) {
         SetLastErrorFromErrno();
         return FALSE;

@@ -53,8 +53,8 @@ std::string StripTrailingDotsAndBlanks(std::string name) {
 }
 
 bool IsInside(const std::string& path, const std::string& root) {
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 }  // namespace
@@ -81,8 +81,11 @@ std::shared_ptr<Machine> Machine::Open(const std::string& root, std::string* err
     for (const auto& [letter, kind] : ini["DRIVES"]) {
         if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) continue;
         std::string k = ToUpper(kind);
-        UINT type = k == "CDROM" ? DRIVE_CDROM : k == "REMOVABLE" ? DRIVE_REMOVABLE
-                  : k == "REMOTE" ? DRIVE_REMOTE : k == "RAMDISK" ? DRIVE_RAMDISK : DRIVE_FIXED;
+        UINT type = k == "CDROM"       ? DRIVE_CDROM
+                    : k == "REMOVABLE" ? DRIVE_REMOVABLE
+                    : k == "REMOTE"    ? DRIVE_REMOTE
+                    : k == "RAMDISK"   ? DRIVE_RAMDISK
+                                       : DRIVE_FIXED;
         machine->m_drives.push_back({letter[0], type});
     }
     if (machine->m_drives.empty()) machine->m_drives.push_back({machine->m_bootDrive, DRIVE_FIXED});
@@ -119,8 +122,8 @@ std::string Machine::SessionDir() const {
     return m_root + "/session";
 }
 
-bool Machine::Normalize(const std::string& input, const std::string& currentDir, std::string& full,
-                        DWORD& error, bool allowWildcards) const {
+bool Machine::Normalize(const std::string& input, const std::string& currentDir, std::string& full, DWORD& error,
+                        bool allowWildcards) const {
     if (input.empty()) {
         error = ERROR_PATH_NOT_FOUND;
         return false;
@@ -147,8 +150,7 @@ bool Machine::Normalize(const std::string& input, const std::string& currentDir,
     bool rooted = !rest.empty() && rest[0] == '\\';
     if (!rooted) {
         // Relative: against the current directory when it is on the same drive.
-        if (!currentDir.empty() && std::toupper(currentDir[0]) == drive)
-            parts = SplitPath(currentDir.substr(2));
+        if (!currentDir.empty() && std::toupper(currentDir[0]) == drive) parts = SplitPath(currentDir.substr(2));
     }
     for (const std::string& raw : SplitPath(rest)) {
         // A pattern keeps its dots: "*." asks for names without an extension.

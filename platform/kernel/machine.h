@@ -13,8 +13,8 @@
 namespace w95 {
 
 struct MachineDrive {
-    char letter;    // upper case
-    UINT type;      // DRIVE_FIXED, DRIVE_CDROM, ...
+    char letter;  // upper case
+    UINT type;    // DRIVE_FIXED, DRIVE_CDROM, ...
 };
 
 // A Windows path resolved inside the machine.
@@ -44,8 +44,8 @@ public:
     // slashes become backslashes, "." and ".." are folded (".." stops at the drive's
     // root), the drive letter is upper-cased. Fails with a Windows error code.
     // Wildcards are accepted in names when `allowWildcards` (search patterns).
-    bool Normalize(const std::string& path, const std::string& currentDir, std::string& full,
-                   DWORD& error, bool allowWildcards = false) const;
+    bool Normalize(const std::string& path, const std::string& currentDir, std::string& full, DWORD& error,
+                   bool allowWildcards = false) const;
 
     // Maps a normalised Windows path to the host. Components match without regard to
     // case or by their 8.3 alias; the last may be missing (exists = false), any other

@@ -62,7 +62,8 @@ void ReleaseMachineLock(const Machine& machine, const std::string& name) {
 }
 
 MachineLock::MachineLock(const Machine& machine, const std::string& name)
-    : m_machine(machine), m_name(name), m_held(AcquireMachineLock(machine, name)) {}
+    : m_machine(machine), m_name(name), m_held(AcquireMachineLock(machine, name)) {
+}
 
 MachineLock::~MachineLock() {
     if (m_held) ReleaseMachineLock(m_machine, m_name);

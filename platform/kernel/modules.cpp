@@ -24,7 +24,7 @@ struct Module {
     ModuleInfo info;
     void* dl = nullptr;  // our own dlopen reference, for dlsym
     DLLMAIN_PROC dllMain = nullptr;
-    int loadCount = 0;   // LoadLibraryA references
+    int loadCount = 0;  // LoadLibraryA references
     bool attached = false;
     bool loadedByCall = false;  // came in through LoadLibraryA, so FreeLibrary may detach it
 };
@@ -122,10 +122,12 @@ static bool AttachNewModules(bool loadedByCall) {
             Module module;
             module.info.handle = object.base;
             module.info.hostPath = object.path;
-            module.dl = dlopen(object.path == MainProgramPath() ? nullptr : object.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+            module.dl =
+                dlopen(object.path == MainProgramPath() ? nullptr : object.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
             if (auto exports = FunctionInside<W95_EXPORT_TABLE_PROC>(module.dl, object.base, W95_EXPORT_TABLE_SYMBOL))
                 module.info.exports = exports();
-            if (auto resources = FunctionInside<W95_RESOURCE_TABLE_PROC>(module.dl, object.base, W95_RESOURCE_TABLE_SYMBOL))
+            if (auto resources =
+                    FunctionInside<W95_RESOURCE_TABLE_PROC>(module.dl, object.base, W95_RESOURCE_TABLE_SYMBOL))
                 module.info.resources = resources();
             module.dllMain = FunctionInside<DLLMAIN_PROC>(module.dl, object.base, "DllMain");
             module.loadedByCall = loadedByCall;
@@ -188,8 +190,8 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
     }
     std::lock_guard<std::recursive_mutex> lock(g_modulesMutex);
     AttachNewModules();
-    Module* loaded = std::string(lpLibFileName).find_first_of("\\/:") == std::string::npos
-                         ? FindByFileName(lpLibFileName) : nullptr;
+    Module* loaded =
+        std::string(lpLibFileName).find_first_of("\\/:") == std::string::npos ? FindByFileName(lpLibFileName) : nullptr;
     if (!loaded) {
         ResolvedPath file;
         if (!FindLibraryFile(lpLibFileName, file)) return nullptr;
@@ -202,8 +204,8 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
         Dl_info where;
         void* anySymbol = dlsym(dl, "_init");
         for (auto& [handle, module] : g_modules)
-            if (module.info.hostPath == file.hostPath || (anySymbol && dladdr(anySymbol, &where) &&
-                                                          where.dli_fbase == reinterpret_cast<void*>(handle)))
+            if (module.info.hostPath == file.hostPath ||
+                (anySymbol && dladdr(anySymbol, &where) && where.dli_fbase == reinterpret_cast<void*>(handle)))
                 loaded = &module;
         if (!loaded || !attached) {
             if (!attached) SetLastError(ERROR_DLL_INIT_FAILED);

@@ -32,7 +32,8 @@ std::string BuildCommandLine() {
     }
     char program[MAX_PATH] = {};
     std::string line = GetModuleFileNameA(nullptr, program, sizeof program) ? program
-                       : arguments.empty() ? "" : arguments[0];
+                       : arguments.empty()                                  ? ""
+                                                                            : arguments[0];
     line = Quoted(line);
     for (size_t i = 1; i < arguments.size(); ++i) line += " " + Quoted(arguments[i]);
     return line;

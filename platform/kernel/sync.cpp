@@ -194,7 +194,8 @@ extern "C" DWORD WINAPI WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMillisecon
     return Wait(1, &hHandle, false, dwMilliseconds, bAlertable);
 }
 
-extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
+extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                               DWORD dwMilliseconds) {
     return Wait(nCount, lpHandles, bWaitAll, dwMilliseconds, false);
 }
 

@@ -68,8 +68,8 @@ static bool MatchFrom(const char* pattern, const char* name) {
             if (*pattern == '?') continue;
             return false;
         }
-        if (*pattern != '?' && std::toupper(static_cast<unsigned char>(*pattern)) !=
-                                   std::toupper(static_cast<unsigned char>(*name)))
+        if (*pattern != '?' &&
+            std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name)))
             return false;
         ++name;
     }
@@ -81,7 +81,8 @@ bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*" || pattern == "*") return true;
     // A pattern ending in a dot asks for names without an extension ("*.", "README.").
     if (pattern.size() > 1 && pattern.back() == '.')
-        return name.find('.') == std::string::npos && MatchFrom(pattern.substr(0, pattern.size() - 1).c_str(), name.c_str());
+        return name.find('.') == std::string::npos &&
+               MatchFrom(pattern.substr(0, pattern.size() - 1).c_str(), name.c_str());
     if (MatchFrom(pattern.c_str(), name.c_str())) return true;
     // A name without a dot matches a pattern as if it ended with one ("*." and "NAME.*").
     return name.find('.') == std::string::npos && MatchFrom(pattern.c_str(), (name + ".").c_str());

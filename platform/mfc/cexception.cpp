@@ -1,6 +1,7 @@
 #include "mfc/cexception.h"
 
-CException::CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
+CException::CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {
+}
 
 void CException::Delete() {
     if (m_bAutoDelete) delete this;

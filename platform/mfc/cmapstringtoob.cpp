@@ -1,6 +1,7 @@
 #include "mfc/cmapstringtoob.h"
 
-CMapStringToOb::CMapStringToOb(int nBlockSize) : m_map(nBlockSize) {}
+CMapStringToOb::CMapStringToOb(int nBlockSize) : m_map(nBlockSize) {
+}
 
 CMapStringToOb::~CMapStringToOb() = default;
 

@@ -1,6 +1,7 @@
 #include "mfc/cmapstringtostring.h"
 
-CMapStringToString::CMapStringToString(int nBlockSize) : m_map(nBlockSize) {}
+CMapStringToString::CMapStringToString(int nBlockSize) : m_map(nBlockSize) {
+}
 
 CMapStringToString::~CMapStringToString() = default;
 

@@ -1,6 +1,7 @@
 #include "mfc/coblist.h"
 
-CObList::CObList(int nBlockSize) : m_list(nBlockSize) {}
+CObList::CObList(int nBlockSize) : m_list(nBlockSize) {
+}
 
 CObList::~CObList() = default;
 

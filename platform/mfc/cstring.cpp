@@ -28,7 +28,8 @@ static int CheckedLength(size_t nLength) {
     return static_cast<int>(nLength);
 }
 
-CString::CString() noexcept : m_pchData(s_chEmpty), m_nDataLength(0), m_nAllocLength(0) {}
+CString::CString() noexcept : m_pchData(s_chEmpty), m_nDataLength(0), m_nAllocLength(0) {
+}
 
 CString::CString(const CString& stringSrc) : CString() {
     AssignCopy(stringSrc.m_pchData, stringSrc.m_nDataLength);

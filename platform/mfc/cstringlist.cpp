@@ -1,6 +1,7 @@
 #include "mfc/cstringlist.h"
 
-CStringList::CStringList(int nBlockSize) : m_list(nBlockSize) {}
+CStringList::CStringList(int nBlockSize) : m_list(nBlockSize) {
+}
 
 CStringList::~CStringList() = default;
 

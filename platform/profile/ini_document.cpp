@@ -163,8 +163,10 @@ bool IniDocument::ReplaceEntries(std::string_view sectionName, const std::vector
     kept.reserve(section.lines.size() + lines.size());
     size_t place = std::string_view::npos;
     for (IniLine& line : section.lines) {
-        if (!line.isEntry) kept.push_back(std::move(line));
-        else if (place == std::string_view::npos) place = kept.size();
+        if (!line.isEntry)
+            kept.push_back(std::move(line));
+        else if (place == std::string_view::npos)
+            place = kept.size();
     }
     section.lines = std::move(kept);
     if (place == std::string_view::npos) place = EndOfContent(section);

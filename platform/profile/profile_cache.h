@@ -46,10 +46,10 @@ private:
     struct CachedFile {
         std::string hostPath;
         IniDocument document;
-        FileStamp stamp;         // of the disk file that `document` was read from or written to
+        FileStamp stamp;  // of the disk file that `document` was read from or written to
         bool loaded = false;
         bool stampTrusted = false;
-        DWORD readError = 0;     // the file is there but could not be read
+        DWORD readError = 0;  // the file is there but could not be read
     };
 
     ProfileCache();

@@ -61,10 +61,14 @@ UINT ParseProfileInt(std::string_view text) {
     UINT number = 0;
     for (char c : text) {
         UINT digit;
-        if (c >= '0' && c <= '9') digit = static_cast<UINT>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<UINT>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<UINT>(c - 'A' + 10);
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<UINT>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<UINT>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<UINT>(c - 'A' + 10);
+        else
+            break;
         number = number * base + digit;
     }
     return number;

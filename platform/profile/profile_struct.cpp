@@ -57,8 +57,8 @@ bool DecodeStruct(std::string_view text, std::vector<BYTE>& bytes, UINT size) {
 
 }  // namespace
 
-extern "C" BOOL WINAPI WritePrivateProfileStructA(LPCSTR lpszSection, LPCSTR lpszKey, LPVOID lpStruct,
-                                                  UINT uSizeStruct, LPCSTR szFile) {
+extern "C" BOOL WINAPI WritePrivateProfileStructA(LPCSTR lpszSection, LPCSTR lpszKey, LPVOID lpStruct, UINT uSizeStruct,
+                                                  LPCSTR szFile) {
     if (!lpszSection) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -68,8 +68,8 @@ extern "C" BOOL WINAPI WritePrivateProfileStructA(LPCSTR lpszSection, LPCSTR lps
     return WritePrivateProfileStringA(lpszSection, lpszKey, text.c_str(), szFile);
 }
 
-extern "C" BOOL WINAPI GetPrivateProfileStructA(LPCSTR lpszSection, LPCSTR lpszKey, LPVOID lpStruct,
-                                                UINT uSizeStruct, LPCSTR szFile) {
+extern "C" BOOL WINAPI GetPrivateProfileStructA(LPCSTR lpszSection, LPCSTR lpszKey, LPVOID lpStruct, UINT uSizeStruct,
+                                                LPCSTR szFile) {
     if (!lpszSection || !lpszKey || (!lpStruct && uSizeStruct)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

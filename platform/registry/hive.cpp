@@ -96,10 +96,11 @@ bool CopyFileTraits(const std::string& fromPath, int toFd) {
 }  // namespace
 
 Hive::Hive(std::shared_ptr<Machine> machine, std::string windowsPath)
-    : m_machine(std::move(machine)), m_windowsPath(std::move(windowsPath)),
-      m_root(std::make_unique<HiveKey>("")) {}
+    : m_machine(std::move(machine)), m_windowsPath(std::move(windowsPath)), m_root(std::make_unique<HiveKey>("")) {
+}
 
-Hive::Hive() : m_root(std::make_unique<HiveKey>("")), m_state(State::Loaded) {}
+Hive::Hive() : m_root(std::make_unique<HiveKey>("")), m_state(State::Loaded) {
+}
 
 std::unique_ptr<MachineLock> Hive::Lock() const {
     return m_machine ? std::make_unique<MachineLock>(*m_machine, "registry") : nullptr;

@@ -299,8 +299,7 @@ bool DecodeHiveFile(const std::vector<BYTE>& file, HiveContents& contents) {
     return true;
 }
 
-bool ApplyHiveRecords(const BYTE* bytes, size_t size, uint32_t chain, uint32_t expectedChain,
-                      HiveKey& root) {
+bool ApplyHiveRecords(const BYTE* bytes, size_t size, uint32_t chain, uint32_t expectedChain, HiveKey& root) {
     bool ok = ForEachRecord(bytes, size, chain, [&](const BYTE* payload, size_t payloadSize) {
         HiveChange change;
         return DecodeChangePayload(payload, payloadSize, change) && ApplyHiveChange(root, change);

@@ -55,7 +55,6 @@ bool DecodeHiveFile(const std::vector<BYTE>& file, HiveContents& contents);
 // Applies the change records in `bytes`, which continue a log whose last record had
 // chain `chain`, and must end with chain `expectedChain`. False on any damage; the
 // tree may then be partly changed.
-bool ApplyHiveRecords(const BYTE* bytes, size_t size, uint32_t chain, uint32_t expectedChain,
-                      HiveKey& root);
+bool ApplyHiveRecords(const BYTE* bytes, size_t size, uint32_t chain, uint32_t expectedChain, HiveKey& root);
 
 }  // namespace w95

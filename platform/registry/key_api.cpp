@@ -89,8 +89,8 @@ extern "C" LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) 
     return RegOpenKeyExA(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
-extern "C" LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
-                                       LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
+extern "C" LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                                       PHKEY phkResult, LPDWORD lpdwDisposition) {
     LONG result = OpenKey(hKey, lpSubKey, true, phkResult, lpdwDisposition);
     ReportKeyCall(RegistryCall::CreateKey, hKey, lpSubKey, phkResult ? *phkResult : nullptr, result);
     return result;

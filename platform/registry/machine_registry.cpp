@@ -27,8 +27,8 @@ DWORD TakeHandleBlock(const Machine& machine, DWORD count) {
     BYTE bytes[4] = {};
     DWORD first = kFirstHandle;
     if (pread(fd, bytes, sizeof bytes, 0) == sizeof bytes)
-        first = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
-                static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
+        first = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16 |
+                static_cast<DWORD>(bytes[3]) << 24;
     if (first < kFirstHandle || first > kLastHandle - count) first = kFirstHandle;
     DWORD next = first + count;
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(next >> (8 * i));
@@ -42,7 +42,8 @@ DWORD TakeHandleBlock(const Machine& machine, DWORD count) {
 MachineRegistry::MachineRegistry(std::shared_ptr<Machine> machine)
     : m_machine(machine),
       m_localMachine(machine, machine->WindowsDir() + "\\System.dat"),
-      m_users(machine, machine->WindowsDir() + "\\User.Dat") {}
+      m_users(machine, machine->WindowsDir() + "\\User.Dat") {
+}
 
 MachineRegistry* MachineRegistry::Current() {
     static std::map<std::string, std::unique_ptr<MachineRegistry>> registries;

@@ -61,8 +61,8 @@ std::vector<BYTE> KeyRecord(const RegistryEvent& event) {
         return record.Take();
     }
     DWORD code = event.call == RegistryCall::OpenKey     ? REG_EVENT_OPEN
-                             : event.call == RegistryCall::CreateKey ? REG_EVENT_CREATE
-                                                                     : REG_EVENT_DELETE;
+                 : event.call == RegistryCall::CreateKey ? REG_EVENT_CREATE
+                                                         : REG_EVENT_DELETE;
     RecordWriter record(code, 4);
     record.Put(REG_EVENT_KEY, event.hKey);
     record.PutName(REG_EVENT_NAME, event.subKey);

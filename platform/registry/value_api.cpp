@@ -99,8 +99,8 @@ ValueCall DeleteValue(HKEY hKey, const std::string& name) {
 
 // Finds value `name` of the key `subKey` below `hKey` and hands out its type and data.
 // `defaultIfMissing` stands in for a missing value.
-LONG QueryValue(HKEY hKey, LPCSTR subKey, const std::string& name, const HiveValue* defaultIfMissing,
-                LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LONG QueryValue(HKEY hKey, LPCSTR subKey, const std::string& name, const HiveValue* defaultIfMissing, LPDWORD lpType,
+                LPBYTE lpData, LPDWORD lpcbData) {
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
     auto lock = LockRegistry();
     KeyLocation location;
@@ -138,8 +138,7 @@ extern "C" LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWOR
         call.result = ERROR_INVALID_PARAMETER;
     else
         call = SetValue(hKey, nullptr, name, dwType, report ? data : std::move(data));
-    if (report)
-        ReportValueCall(RegistryCall::SetValueEx, hKey, nullptr, lpValueName, call, RegistryData{dwType, data});
+    if (report) ReportValueCall(RegistryCall::SetValueEx, hKey, nullptr, lpValueName, call, RegistryData{dwType, data});
     return call.result;
 }
 
@@ -154,8 +153,7 @@ extern "C" LONG WINAPI RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LP
         call.result = ERROR_INVALID_PARAMETER;
     else
         call = SetValue(hKey, lpSubKey, "", REG_SZ, report ? data : std::move(data));
-    if (report)
-        ReportValueCall(RegistryCall::SetValue, hKey, lpSubKey, nullptr, call, RegistryData{dwType, data});
+    if (report) ReportValueCall(RegistryCall::SetValue, hKey, lpSubKey, nullptr, call, RegistryData{dwType, data});
     return call.result;
 }
 

@@ -99,8 +99,8 @@ bool ParseEndRequest(const std::string& line, EndRequest& request) {
     return true;
 }
 
-bool SendToLeader(const Machine& machine, const ProcessIdentity& leader, const std::string& request,
-                  std::string* reply, int replyTimeoutMs, DWORD& error) {
+bool SendToLeader(const Machine& machine, const ProcessIdentity& leader, const std::string& request, std::string* reply,
+                  int replyTimeoutMs, DWORD& error) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::string path = LeaderSocketPath(machine);

@@ -14,7 +14,7 @@ std::string LeaderSocketPath(const Machine& machine);
 
 // The requests the leader takes.
 struct EndRequest {
-    UINT flags = 0;             // EWX_*
+    UINT flags = 0;               // EWX_*
     bool waitForOutcome = false;  // answer once the session has ended, restarted or not
 };
 std::string FormatEndRequest(const EndRequest& request);
@@ -29,7 +29,7 @@ inline constexpr const char* kReplyCancelled = "cancelled";  // followed by a bl
 // for as long as the leader lives (at most `replyTimeoutMs`). On failure returns
 // false with a Windows error code: ERROR_NO_SUCH_LOGON_SESSION when no leader listens,
 // ERROR_TIMEOUT, ERROR_BROKEN_PIPE when the leader ended without answering.
-bool SendToLeader(const Machine& machine, const ProcessIdentity& leader, const std::string& request,
-                  std::string* reply, int replyTimeoutMs, DWORD& error);
+bool SendToLeader(const Machine& machine, const ProcessIdentity& leader, const std::string& request, std::string* reply,
+                  int replyTimeoutMs, DWORD& error);
 
 }  // namespace w95::session

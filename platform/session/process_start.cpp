@@ -45,7 +45,7 @@ public:
             }
             {
                 std::lock_guard<std::mutex> lock(WaitMutex());
-                process->m_exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+                process->m_exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
                                       : WIFSIGNALED(status) ? 128u + static_cast<DWORD>(WTERMSIG(status))
                                                             : 0u;
                 process->m_ended = true;
@@ -64,7 +64,7 @@ struct ProgramLaunch {
     ResolvedPath program;
     std::vector<std::string> argv;  // argv[0] is the program's host path
     std::string hostDirectory;
-    std::string commandLine;        // as the caller gave it, for the session's records
+    std::string commandLine;  // as the caller gave it, for the session's records
 };
 
 bool ResolveDirectory(const char* windowsPath, std::string& hostDirectory) {

@@ -88,8 +88,9 @@ bool FollowBoot(int fd, std::ostream& out, std::ostream& warnings, std::string& 
         ssize_t got = polled > 0 ? recv(fd, buffer, sizeof buffer, 0) : -1;
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            error = "the session leader ended before the session started (see the session journal "
-                    "session/session.log)";
+            error =
+                "the session leader ended before the session started (see the session journal "
+                "session/session.log)";
             return false;
         }
         pending.append(buffer, static_cast<size_t>(got));

@@ -23,9 +23,8 @@ inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVer
 // "RunOnce \"Mendwell97Timeloom\"", "WIN.INI run", "StartUp \"MONITOR.LNK\"".
 std::string DescribeSource(const StartupEntry& entry);
 
-inline constexpr StartupSource kStartupOrder[] = {StartupSource::RunOnce, StartupSource::Run,
-                                                  StartupSource::WinIniLoad, StartupSource::WinIniRun,
-                                                  StartupSource::StartupFolder};
+inline constexpr StartupSource kStartupOrder[] = {StartupSource::RunOnce, StartupSource::Run, StartupSource::WinIniLoad,
+                                                  StartupSource::WinIniRun, StartupSource::StartupFolder};
 
 // The entries of one source, read when its turn comes (a RunOnce program may add Run
 // values). RunOnce values are read but not deleted here.

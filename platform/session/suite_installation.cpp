@@ -76,8 +76,8 @@ bool CopyTree(const Machine& machine, const fs::path& source, const std::string&
     return true;
 }
 
-bool CopyFolder(const Machine& machine, const std::string& source, const std::string& windowsTarget,
-                std::ostream& out, std::string& error) {
+bool CopyFolder(const Machine& machine, const std::string& source, const std::string& windowsTarget, std::ostream& out,
+                std::string& error) {
     std::string hostTarget;
     int copied = 0;
     if (!fs::is_directory(source)) {

@@ -14,8 +14,7 @@ HRESULT ItemEnumerator::Next(ULONG celt, LPITEMIDLIST* rgelt, ULONG* pceltFetche
         LPITEMIDLIST item = MakeItemIdList({m_names[m_next]});
         if (!item) {
             // Give back what this call handed out: the caller sees no items.
-            for (ULONG i = 0; i < fetched; ++i)
-                ShellAllocator().Free(rgelt[i]);
+            for (ULONG i = 0; i < fetched; ++i) ShellAllocator().Free(rgelt[i]);
             m_next -= fetched;
             if (pceltFetched) *pceltFetched = 0;
             return E_OUTOFMEMORY;

@@ -34,6 +34,8 @@ std::string ChildPath(const std::string& folderPath, const std::string& name) {
     return folderPath + (folderPath.back() == '\\' ? "" : "\\") + name;
 }
 
-std::string DriveItemName(char letter) { return std::string(1, letter) + ":\\"; }
+std::string DriveItemName(char letter) {
+    return std::string(1, letter) + ":\\";
+}
 
 }  // namespace w95::shell

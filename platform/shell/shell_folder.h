@@ -11,8 +11,7 @@ class ShellFolder final : public ComObject<IShellFolder, IID_IShellFolder> {
 public:
     explicit ShellFolder(std::string path) : m_path(std::move(path)) {}
 
-    HRESULT STDMETHODCALLTYPE BindToObject(LPCITEMIDLIST pidl, void* pbcReserved, REFIID riid,
-                                           void** ppvOut) override;
+    HRESULT STDMETHODCALLTYPE BindToObject(LPCITEMIDLIST pidl, void* pbcReserved, REFIID riid, void** ppvOut) override;
     HRESULT STDMETHODCALLTYPE EnumObjects(HWND hwndOwner, DWORD grfFlags, IEnumIDList** ppenumIDList) override;
     HRESULT STDMETHODCALLTYPE GetDisplayNameOf(LPCITEMIDLIST pidl, DWORD uFlags, LPSTRRET lpName) override;
 

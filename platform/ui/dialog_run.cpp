@@ -42,7 +42,8 @@ void JournalModelessDialog(const DialogView& view) {
                      .Texts("buttons", view.buttons));
 }
 
-DialogRun::DialogRun(DialogDriver& dialog) : m_dialog(dialog), m_view(DescribeDialog(dialog)) {}
+DialogRun::DialogRun(DialogDriver& dialog) : m_dialog(dialog), m_view(DescribeDialog(dialog)) {
+}
 
 ShownThing DialogRun::AsShown() const {
     return {RuleTarget::Dialog, ProgramName(), m_view.templateId, m_view.caption, m_view.text};

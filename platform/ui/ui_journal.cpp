@@ -29,8 +29,7 @@ JournalLine& JournalLine::Text(const char* key, const std::string& value) {
 
 JournalLine& JournalLine::Texts(const char* key, const std::vector<std::string>& values) {
     std::string list;
-    for (const std::string& value : values)
-        list += (list.empty() ? "" : ",") + Quote(value);
+    for (const std::string& value : values) list += (list.empty() ? "" : ",") + Quote(value);
     return Word(key, list);
 }
 
@@ -79,8 +78,7 @@ std::string RuleAnswerer(const ScriptRule& rule) {
 
 void JournalMessageBox(const MessageBoxRequest& request, size_t answer, const std::string& by) {
     std::vector<std::string> labels;
-    for (const ButtonChoice& button : request.buttons)
-        labels.push_back(WithoutMnemonic(button.label));
+    for (const ButtonChoice& button : request.buttons) labels.push_back(WithoutMnemonic(button.label));
     WriteJournal(JournalLine("MessageBox")
                      .Text("caption", request.caption)
                      .Text("text", request.text)

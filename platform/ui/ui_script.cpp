@@ -11,8 +11,7 @@
 namespace w95::ui {
 
 static void SkipBlanks(const std::string& line, size_t& pos) {
-    while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
-        ++pos;
+    while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
 }
 
 bool IsControlId(const std::string& text) {

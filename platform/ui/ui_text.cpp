@@ -69,8 +69,7 @@ static bool ReadQuoted(const std::string& line, size_t& pos, std::string& value)
 bool ReadValue(const std::string& line, size_t& pos, std::string& value) {
     value.clear();
     if (pos < line.size() && line[pos] == '"') return ReadQuoted(line, pos, value);
-    while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos])))
-        value += line[pos++];
+    while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos]))) value += line[pos++];
     return true;
 }
 
@@ -95,8 +94,7 @@ bool MatchesPattern(const std::string& pattern, const std::string& text) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 

@@ -59,7 +59,8 @@ void ReportPositionChange(HWND hwnd, const WINDOWPOS& position) {
     if (!(position.flags & SWP_NOMOVE))
         SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
     if (!(position.flags & SWP_NOSIZE))
-        SendMessageA(hwnd, WM_SIZE, SizeKind(style), MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        SendMessageA(hwnd, WM_SIZE, SizeKind(style),
+                     MAKELPARAM(client.right - client.left, client.bottom - client.top));
 }
 
 LRESULT SystemCommand(HWND hwnd, WPARAM command) {
@@ -82,34 +83,23 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_NCCREATE:
         if (lParam) StoreTitle(hWnd, reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
         return TRUE;
-    case WM_NCCALCSIZE:
-        return CalculateClientArea(hWnd, wParam, lParam);
-    case WM_SETTEXT:
-        StoreTitle(hWnd, reinterpret_cast<LPCSTR>(lParam));
-        return TRUE;
-    case WM_GETTEXT:
-        return CopyTextOut(hWnd, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(StoredWindowText(hWnd).size());
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+    case WM_NCCALCSIZE: return CalculateClientArea(hWnd, wParam, lParam);
+    case WM_SETTEXT: StoreTitle(hWnd, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_GETTEXT: return CopyTextOut(hWnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(StoredWindowText(hWnd).size());
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_QUERYENDSESSION:
     case WM_NCACTIVATE:
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_MOUSEACTIVATE:
-        return kActivate;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_MOUSEACTIVATE: return kActivate;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hWnd)) SetFocus(hWnd);
         return 0;
     case WM_WINDOWPOSCHANGED:
         if (lParam) ReportPositionChange(hWnd, *reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;
-    case WM_SYSCOMMAND:
-        return SystemCommand(hWnd, wParam);
-    default:
-        return 0;
+    case WM_SYSCOMMAND: return SystemCommand(hWnd, wParam);
+    default: return 0;
     }
 }
 

@@ -75,7 +75,8 @@ void WriteAtomically(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-MachineWindowTable::MachineWindowTable(std::shared_ptr<Machine> machine) : m_machine(std::move(machine)) {}
+MachineWindowTable::MachineWindowTable(std::shared_ptr<Machine> machine) : m_machine(std::move(machine)) {
+}
 
 std::string MachineWindowTable::Folder() const {
     return m_machine->SessionDir() + "/windows";
@@ -111,20 +112,30 @@ std::optional<WindowRecord> MachineWindowTable::Parse(const std::string& text) {
             size_t eq = line.find('=');
             if (eq == std::string::npos) continue;
             std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-            if (key == "handle") record.handle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "process") record.processId = static_cast<DWORD>(std::stoul(value));
-            else if (key == "thread") record.threadId = static_cast<DWORD>(std::stoul(value));
-            else if (key == "started") record.processStart = std::stoull(value);
-            else if (key == "class") record.className = Unescape(value);
-            else if (key == "title") record.title = Unescape(value);
-            else if (key == "style") record.style = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "exstyle") record.exStyle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "z") record.zStamp = std::stoll(value);
+            if (key == "handle")
+                record.handle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
+            else if (key == "process")
+                record.processId = static_cast<DWORD>(std::stoul(value));
+            else if (key == "thread")
+                record.threadId = static_cast<DWORD>(std::stoul(value));
+            else if (key == "started")
+                record.processStart = std::stoull(value);
+            else if (key == "class")
+                record.className = Unescape(value);
+            else if (key == "title")
+                record.title = Unescape(value);
+            else if (key == "style")
+                record.style = static_cast<DWORD>(std::stoul(value, nullptr, 16));
+            else if (key == "exstyle")
+                record.exStyle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
+            else if (key == "z")
+                record.zStamp = std::stoll(value);
             else if (key == "prop") {
                 size_t split = value.find('=');
                 if (split == std::string::npos) return std::nullopt;
-                record.properties.emplace_back(Unescape(value.substr(0, split)),
-                                               static_cast<ULONG_PTR>(std::stoull(value.substr(split + 1), nullptr, 16)));
+                record.properties.emplace_back(
+                    Unescape(value.substr(0, split)),
+                    static_cast<ULONG_PTR>(std::stoull(value.substr(split + 1), nullptr, 16)));
             }
         }
     } catch (const std::exception&) {
@@ -197,7 +208,8 @@ Counters ReadCounters(const std::string& path) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         try {
-            if (line.compare(0, eq, "handles") == 0) counters.nextHandle = std::stoull(line.substr(eq + 1), nullptr, 16);
+            if (line.compare(0, eq, "handles") == 0)
+                counters.nextHandle = std::stoull(line.substr(eq + 1), nullptr, 16);
             if (line.compare(0, eq, "stamps") == 0) counters.nextStamp = std::stoll(line.substr(eq + 1));
         } catch (const std::exception&) {
             // a damaged counter starts again from its floor below
@@ -209,7 +221,8 @@ Counters ReadCounters(const std::string& path) {
 }
 
 void WriteCounters(const std::string& path, const Counters& counters) {
-    WriteAtomically(path, "handles=" + Hex(counters.nextHandle) + "\nstamps=" + std::to_string(counters.nextStamp) + "\n");
+    WriteAtomically(path,
+                    "handles=" + Hex(counters.nextHandle) + "\nstamps=" + std::to_string(counters.nextStamp) + "\n");
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ void Serve(int fd) {
     std::shared_ptr<MessageQueue> queue = window ? window->queue : nullptr;
     if (!queue) return Answer(fd, kNoWindow, 0);
     if (request.kind == kPost) {
-        MSG message{hwnd, request.message, static_cast<WPARAM>(request.wParam), static_cast<LPARAM>(request.lParam),
-                    GetTickCount(), {0, 0}};
+        MSG message{
+            hwnd,           request.message, static_cast<WPARAM>(request.wParam), static_cast<LPARAM>(request.lParam),
+            GetTickCount(), {0, 0}};
         return Answer(fd, Post(*queue, message) ? kDone : kNoWindow, 0);
     }
     bool hung = false;
@@ -123,7 +124,9 @@ void Serve(int fd) {
     send->message = request.message;
     send->wParam = static_cast<WPARAM>(request.wParam);
     send->lParam = static_cast<LPARAM>(request.lParam);
-    send->answer = [fd](LRESULT result, DWORD error) { Answer(fd, error == ERROR_SUCCESS ? kDone : kNoWindow, result); };
+    send->answer = [fd](LRESULT result, DWORD error) {
+        Answer(fd, error == ERROR_SUCCESS ? kDone : kNoWindow, result);
+    };
     DeliverSend(*queue, std::move(send));
 }
 
@@ -172,12 +175,17 @@ int Connect(DWORD processId, DWORD& error) {
     return fd;
 }
 
-int SendRequest(DWORD processId, uint32_t kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                uint32_t flags, DWORD& error) {
+int SendRequest(DWORD processId, uint32_t kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uint32_t flags,
+                DWORD& error) {
     int fd = Connect(processId, error);
     if (fd < 0) return -1;
-    ChannelRequest request{kRequestMagic, kind, static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)), message,
-                           static_cast<uint64_t>(wParam), static_cast<int64_t>(lParam), flags};
+    ChannelRequest request{kRequestMagic,
+                           kind,
+                           static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(hwnd)),
+                           message,
+                           static_cast<uint64_t>(wParam),
+                           static_cast<int64_t>(lParam),
+                           flags};
     if (!WriteExactly(fd, &request, sizeof request)) {
         close(fd);
         error = ERROR_INVALID_WINDOW_HANDLE;
@@ -225,7 +233,8 @@ DWORD PostToProcess(DWORD processId, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 std::unique_ptr<RemoteSend> RemoteSend::Start(DWORD processId, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               bool abortIfHung, std::shared_ptr<SendReply> reply, DWORD& error) {
-    int fd = SendRequest(processId, kSend, hwnd, message, wParam, lParam, abortIfHung ? uint32_t{kAbortIfHung} : 0u, error);
+    int fd =
+        SendRequest(processId, kSend, hwnd, message, wParam, lParam, abortIfHung ? uint32_t{kAbortIfHung} : 0u, error);
     if (fd < 0) return nullptr;
     return std::unique_ptr<RemoteSend>(new RemoteSend(fd, std::move(reply)));
 }

@@ -23,9 +23,8 @@ DWORD PostToProcess(DWORD processId, HWND hwnd, UINT message, WPARAM wParam, LPA
 class RemoteSend {
 public:
     // Null, with `error` set, when the process cannot be reached.
-    static std::unique_ptr<RemoteSend> Start(DWORD processId, HWND hwnd, UINT message, WPARAM wParam,
-                                             LPARAM lParam, bool abortIfHung, std::shared_ptr<SendReply> reply,
-                                             DWORD& error);
+    static std::unique_ptr<RemoteSend> Start(DWORD processId, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                             bool abortIfHung, std::shared_ptr<SendReply> reply, DWORD& error);
     ~RemoteSend();
     RemoteSend(const RemoteSend&) = delete;
     RemoteSend& operator=(const RemoteSend&) = delete;

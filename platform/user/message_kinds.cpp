@@ -15,10 +15,8 @@ bool IsSendOnly(UINT message) {
     case WM_STYLECHANGING:
     case WM_STYLECHANGED:
     case WM_NOTIFY:
-    case WM_HELP:
-        return true;
-    default:
-        return false;
+    case WM_HELP: return true;
+    default: return false;
     }
 }
 
@@ -36,10 +34,8 @@ bool CrossesProcesses(UINT message) {
     case WM_ENABLE:
     case WM_ACTIVATEAPP:
     case WM_COMMAND:
-    case WM_SYSCOMMAND:
-        return true;
-    default:
-        return false;
+    case WM_SYSCOMMAND: return true;
+    default: return false;
     }
 }
 

@@ -63,7 +63,7 @@ public:
     std::vector<Timer> timers;
     bool quitPosted = false;
     int quitCode = 0;
-    bool alive = true;              // false once its thread has ended
+    bool alive = true;  // false once its thread has ended
     bool waitingForMessages = false;
     Clock::time_point lastLooked = Clock::now();
     DWORD wakeMask = QS_ALLINPUT;

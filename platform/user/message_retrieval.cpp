@@ -160,8 +160,8 @@ extern "C" DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pH
     HANDLE queueHandle = w95::AddHandle(queue);
     handles.push_back(queueHandle);
     const bool limited = dwMilliseconds != INFINITE;
-    const Clock::time_point deadline = limited ? Clock::now() + std::chrono::milliseconds(dwMilliseconds)
-                                               : Clock::time_point::max();
+    const Clock::time_point deadline =
+        limited ? Clock::now() + std::chrono::milliseconds(dwMilliseconds) : Clock::time_point::max();
     DWORD result;
     // Nothing announces a timer falling due, so the wait ends at the next one and looks again.
     for (;;) {

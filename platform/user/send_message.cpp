@@ -14,7 +14,8 @@ namespace {
 bool AwaitReply(const std::shared_ptr<SendReply>& reply, UINT flags, UINT timeout, LRESULT& result) {
     const bool processSends = (flags & SMTO_BLOCK) == 0;
     const bool limited = timeout != INFINITE;
-    const Clock::time_point deadline = limited ? Clock::now() + std::chrono::milliseconds(timeout) : Clock::time_point();
+    const Clock::time_point deadline =
+        limited ? Clock::now() + std::chrono::milliseconds(timeout) : Clock::time_point();
     std::shared_ptr<MessageQueue> own = CurrentQueue();
     for (;;) {
         if (processSends) ProcessIncomingSends();
@@ -70,8 +71,8 @@ bool SendToOtherThread(MessageQueue& queue, HWND hwnd, UINT message, WPARAM wPar
     return AwaitReply(reply, flags, timeout, result);
 }
 
-bool SendToOtherProcess(const WindowRecord& record, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                        UINT flags, UINT timeout, LRESULT& result) {
+bool SendToOtherProcess(const WindowRecord& record, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                        UINT timeout, LRESULT& result) {
     if (!CrossesProcesses(message)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return false;

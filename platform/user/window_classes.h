@@ -14,8 +14,8 @@ struct WindowClass {
     std::string name;
     ATOM atom = 0;
     ClassScope scope = ClassScope::Private;
-    WNDCLASSEXA description{};  // as registered; its strings point into the fields below
-    std::string menuName;       // when the menu is named, not numbered
+    WNDCLASSEXA description{};         // as registered; its strings point into the fields below
+    std::string menuName;              // when the menu is named, not numbered
     std::atomic<int> windowCount = 0;  // a class with windows cannot be unregistered
 };
 

@@ -43,8 +43,10 @@ bool Place(DWORD style, HWND requestedParent, Placement& placement) {
 void ApplyMinMaxInfo(HWND hwnd, CREATESTRUCTA& create) {
     MINMAXINFO info = DefaultMinMaxInfo(static_cast<DWORD>(create.style), create.dwExStyle);
     SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    create.cx = std::clamp<int>(create.cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
-    create.cy = std::clamp<int>(create.cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    create.cx =
+        std::clamp<int>(create.cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    create.cy =
+        std::clamp<int>(create.cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
     std::shared_ptr<Window> window = LocalWindow(hwnd);
     if (!window) return;
     std::lock_guard<std::mutex> lock(Manager().mutex);
@@ -139,8 +141,9 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     // An overlapped window always has a caption.
     if (overlapped) dwStyle |= WS_CAPTION | WS_CLIPSIBLINGS;
     ApplyDefaultPlacement(dwStyle, X, Y, nWidth, nHeight);
-    CREATESTRUCTA create{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                         static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTA create{
+        lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+        lpWindowName, lpClassName, dwExStyle};
 
     std::shared_ptr<Window> window = NewWindow(windowClass, create, placement);
     if (!AddToTree(window)) return nullptr;

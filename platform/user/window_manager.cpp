@@ -173,7 +173,8 @@ POINT ClientOriginLocked(WindowManager& manager, HWND window) {
     Window* current = FindWindowLocked(manager, window);
     if (!current || current == manager.desktop.get()) return {0, 0};
     POINT origin = ClientOriginLocked(manager, current->parent);
-    return {origin.x + current->rect.left + current->clientRect.left, origin.y + current->rect.top + current->clientRect.top};
+    return {origin.x + current->rect.left + current->clientRect.left,
+            origin.y + current->rect.top + current->clientRect.top};
 }
 
 LRESULT CallProcedureOf(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -196,7 +197,8 @@ void DropWindowsOfThread(const MessageQueue& queue) {
         std::vector<HWND> roots;
         for (const auto& [key, window] : manager.windows) {
             Window* parent = FindWindowLocked(manager, window->parent);
-            if (window->queue.get() == &queue && parent && parent->queue.get() != &queue) roots.push_back(window->handle);
+            if (window->queue.get() == &queue && parent && parent->queue.get() != &queue)
+                roots.push_back(window->handle);
         }
         for (HWND root : roots) {
             Window* window = FindWindowLocked(manager, root);

@@ -27,9 +27,9 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<BYTE> extraBytes;
     std::string text;
-    RECT rect{};        // in the parent's client coordinates (screen for top-level windows)
-    RECT clientRect{};  // in the window's own coordinates: offset of the client area
-    RECT restoredRect{};  // before minimising or maximising
+    RECT rect{};            // in the parent's client coordinates (screen for top-level windows)
+    RECT clientRect{};      // in the window's own coordinates: offset of the client area
+    RECT restoredRect{};    // before minimising or maximising
     HWND parent = nullptr;  // the desktop for top-level windows
     HWND owner = nullptr;
     std::vector<HWND> children;  // z-order, top first
@@ -38,8 +38,8 @@ struct Window {
     std::shared_ptr<MessageQueue> queue;
     std::shared_ptr<void> attachedState;
     std::shared_ptr<Machine> machine;  // the machine the window was made in, if any
-    long long zStamp = 0;     // top-level windows: machine-wide z-order, higher is nearer the top
-    bool published = false;   // its record is in the machine's window table
+    long long zStamp = 0;              // top-level windows: machine-wide z-order, higher is nearer the top
+    bool published = false;            // its record is in the machine's window table
     bool destroying = false;
 
     bool IsTopLevel() const;  // a child of the desktop
@@ -56,10 +56,10 @@ struct ThreadInput {
 struct WindowManager {
     std::mutex mutex;
     std::unordered_map<UINT_PTR, std::shared_ptr<Window>> windows;
-    std::shared_ptr<Window> desktop;  // its children are this process's top-level windows
+    std::shared_ptr<Window> desktop;               // its children are this process's top-level windows
     std::unordered_map<DWORD, ThreadInput> input;  // by thread id
     HWND foreground = nullptr;
-    std::string handleMachine;        // the machine the handle block below came from
+    std::string handleMachine;  // the machine the handle block below came from
     DWORD nextHandle = 0;
     DWORD handleBlockEnd = 0;
     long long nextLocalStamp = 0;

@@ -126,7 +126,12 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int 
     if (topLevel && ownThread && !hidden && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hWnd);
 
     if (moved || resized || shown || hidden || reordered || (flags & SWP_FRAMECHANGED)) {
-        WINDOWPOS changed{hWnd, position.hwndInsertAfter, rect.left, rect.top, Width(rect), Height(rect),
+        WINDOWPOS changed{hWnd,
+                          position.hwndInsertAfter,
+                          rect.left,
+                          rect.top,
+                          Width(rect),
+                          Height(rect),
                           flags | (moved ? 0u : SWP_NOMOVE) | (resized ? 0u : SWP_NOSIZE)};
         SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
     }
@@ -161,7 +166,8 @@ extern "C" BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     if (nCmdShow == SW_HIDE) {
         if (!wasVisible) return FALSE;
         SendMessageA(hWnd, WM_SHOWWINDOW, FALSE, 0);
-        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return TRUE;
     }
     const bool minimize = nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_SHOWMINNOACTIVE;

@@ -19,8 +19,8 @@ extern "C" int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     if (!lpString || nMaxCount <= 0) return 0;
     lpString[0] = '\0';
     if (LocalWindow(hWnd))
-        return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                             reinterpret_cast<LPARAM>(lpString)));
+        return static_cast<int>(
+            SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
     std::optional<WindowRecord> record = RemoteWindow(hWnd);
     if (!record) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

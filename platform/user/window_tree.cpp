@@ -58,7 +58,8 @@ std::vector<TopLevelWindow> ChildrenAsEntries(HWND parent) {
     Window* window = WindowOrError(manager, parent);
     if (!window) return entries;
     for (HWND child : window->children)
-        if (Window* record = FindWindowLocked(manager, child)) entries.push_back({child, true, RecordOfLocked(*record)});
+        if (Window* record = FindWindowLocked(manager, child))
+            entries.push_back({child, true, RecordOfLocked(*record)});
     return entries;
 }
 
@@ -145,9 +146,7 @@ extern "C" HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
     case GW_HWNDLAST: return siblings.back();
     case GW_HWNDNEXT: return position == siblings.end() || position + 1 == siblings.end() ? nullptr : *(position + 1);
     case GW_HWNDPREV: return position == siblings.end() || position == siblings.begin() ? nullptr : *(position - 1);
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
 

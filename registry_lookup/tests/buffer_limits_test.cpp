@@ -35,20 +35,17 @@ TEST_P(BufferLimitsTest, TheResultIsCutToTheBufferWithItsTwoNuls) {
     EXPECT_EQ(result.find_first_not_of(kUntouched, c.uSize), std::string::npos) << "written past the buffer";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, BufferLimitsTest,
-    ::testing::Values(LimitCase{kKey + "Path", 0, ""},
-                      LimitCase{kKey + "Path", 1, "\0"s},
-                      LimitCase{kKey + "Path", 2, "\0\0"s},
-                      LimitCase{kKey + "Path", 3, "C\0\0"s},
-                      LimitCase{kKey + "Path", 17, "C:\\APP\\BIN\\X.EX\0\0"s},
-                      LimitCase{kKey + "Path", 18, "C:\\APP\\BIN\\X.EXE\0\0"s},
-                      LimitCase{kKey + "Path,PATH_ONLY", 10, "C:\\APP\0\0"s},
-                      LimitCase{kKey + "Path,FILE_ONLY", 10, "B\0\0"s},
-                      LimitCase{kKey + "List,DELIMITEDWITH,;,0", 5, "A\0B\0\0"s},
-                      LimitCase{kKey + "List,DELIMITEDWITH,;,3", 5, "A\0B\0\0"s},
-                      LimitCase{kKey + "Missing", 8, "C:\\PRO\0\0"s},
-                      LimitCase{"HKEY_LOCAL_MACHINE", 1, "\0"s}));
+INSTANTIATE_TEST_SUITE_P(Sizes, BufferLimitsTest,
+                         ::testing::Values(LimitCase{kKey + "Path", 0, ""}, LimitCase{kKey + "Path", 1, "\0"s},
+                                           LimitCase{kKey + "Path", 2, "\0\0"s}, LimitCase{kKey + "Path", 3, "C\0\0"s},
+                                           LimitCase{kKey + "Path", 17, "C:\\APP\\BIN\\X.EX\0\0"s},
+                                           LimitCase{kKey + "Path", 18, "C:\\APP\\BIN\\X.EXE\0\0"s},
+                                           LimitCase{kKey + "Path,PATH_ONLY", 10, "C:\\APP\0\0"s},
+                                           LimitCase{kKey + "Path,FILE_ONLY", 10, "B\0\0"s},
+                                           LimitCase{kKey + "List,DELIMITEDWITH,;,0", 5, "A\0B\0\0"s},
+                                           LimitCase{kKey + "List,DELIMITEDWITH,;,3", 5, "A\0B\0\0"s},
+                                           LimitCase{kKey + "Missing", 8, "C:\\PRO\0\0"s},
+                                           LimitCase{"HKEY_LOCAL_MACHINE", 1, "\0"s}));
 
 // Descriptions put together from the pieces a script could get wrong, in every buffer
 // size around the texts' lengths: nothing lands past the buffer, and a result always
@@ -56,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HiveutilTest, NoDescriptionWritesPastTheBuffer) {
     SetText(HKEY_LOCAL_MACHINE, "Software\\X", "Path", "C:\\APP\\BIN\\X.EXE");
     SetText(HKEY_LOCAL_MACHINE, "Software\\X", "List", ";A;;B;C;");
-    const char* const pieces[] = {"HKEY_LOCAL_MACHINE", "hkey_users", "Software\\X", "Path", "List", ",",  ",,",
-                                  "PATH_ONLY", "FILE_ONLY", "DELIMITEDWITH", ";", "0", "2", "9", "\\", "~"};
+    const char* const pieces[] = {
+        "HKEY_LOCAL_MACHINE", "hkey_users",    "Software\\X", "Path", "List", ",", ",,", "PATH_ONLY",
+        "FILE_ONLY",          "DELIMITEDWITH", ";",           "0",    "2",    "9", "\\", "~"};
     std::mt19937 random(1995);
     for (int round = 0; round < 400; ++round) {
         std::string description;

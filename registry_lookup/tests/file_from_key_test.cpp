@@ -19,8 +19,7 @@ protected:
     std::string FileFromKeyResult(LPCSTR lpSection, const std::string& entry, UINT uValSize = kBufferSize) {
         std::string value(kBufferSize, kUntouched);
         char szFix[16] = "unchanged";
-        EXPECT_EQ(FileFromKey("IGNORED.INI", lpSection, entry.c_str(), value.data(), uValSize, szFix, sizeof szFix),
-                  1);
+        EXPECT_EQ(FileFromKey("IGNORED.INI", lpSection, entry.c_str(), value.data(), uValSize, szFix, sizeof szFix), 1);
         EXPECT_STREQ(szFix, "unchanged");
         return value;
     }

@@ -52,44 +52,40 @@ TEST_P(LookupTableTest, GivesTheTextAndShowsTheMessage) {
     EXPECT_EQ(NewMessages(), expectedMessages);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypesOfValues, LookupTableTest,
-    ::testing::Values(
-        LookupCase{kKey + "Path", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
-        LookupCase{kKey + "Path,ASITIS", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
-        LookupCase{kKey + "Path,PATH_ONLY", "C:\\APP\\BIN\0\0"s, ""},
-        LookupCase{kKey + "Path,FILE_ONLY", "X.EXE\0\0"s, ""},
-        LookupCase{kKey + "Bare,PATH_ONLY", "\0\0"s, ""},
-        LookupCase{kKey + "Bare,FILE_ONLY", "X.EXE\0\0"s, ""},
-        LookupCase{kKey + "List,DELIMITEDWITH,;,2", "B\0\0"s, ""},
-        LookupCase{kKey + "List,DELIMITEDWITH,;,0", "A\0B\0C\0\0"s, ""},
-        LookupCase{kKey + "List,DELIMITEDWITH,;,3", "C\0\0"s, ""},
-        // Fewer fields than the index: the text as splitting left it.
-        LookupCase{kKey + "List,DELIMITEDWITH,;,4", "A\0B\0C\0\0"s, ""},
-        LookupCase{kKey + "Runs,DELIMITEDWITH,;,2", "B\0\0"s, ""},
-        LookupCase{kKey + "Gaps,DELIMITEDWITH,;,0", "A\0\0B\0\0"s, ""},
-        LookupCase{kKey + "Commas,DELIMITEDWITH,,,2", "B\0\0"s, ""},
-        LookupCase{kKey + "List,DELIMITEDWITH,;,2,ignored", "B\0\0"s, ""},
-        LookupCase{kKey + "Bytes,FILE_ONLY", "CD\0\0"s, ""}));
+INSTANTIATE_TEST_SUITE_P(TypesOfValues, LookupTableTest,
+                         ::testing::Values(LookupCase{kKey + "Path", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
+                                           LookupCase{kKey + "Path,ASITIS", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
+                                           LookupCase{kKey + "Path,PATH_ONLY", "C:\\APP\\BIN\0\0"s, ""},
+                                           LookupCase{kKey + "Path,FILE_ONLY", "X.EXE\0\0"s, ""},
+                                           LookupCase{kKey + "Bare,PATH_ONLY", "\0\0"s, ""},
+                                           LookupCase{kKey + "Bare,FILE_ONLY", "X.EXE\0\0"s, ""},
+                                           LookupCase{kKey + "List,DELIMITEDWITH,;,2", "B\0\0"s, ""},
+                                           LookupCase{kKey + "List,DELIMITEDWITH,;,0", "A\0B\0C\0\0"s, ""},
+                                           LookupCase{kKey + "List,DELIMITEDWITH,;,3", "C\0\0"s, ""},
+                                           // Fewer fields than the index: the text as splitting left it.
+                                           LookupCase{kKey + "List,DELIMITEDWITH,;,4", "A\0B\0C\0\0"s, ""},
+                                           LookupCase{kKey + "Runs,DELIMITEDWITH,;,2", "B\0\0"s, ""},
+                                           LookupCase{kKey + "Gaps,DELIMITEDWITH,;,0", "A\0\0B\0\0"s, ""},
+                                           LookupCase{kKey + "Commas,DELIMITEDWITH,,,2", "B\0\0"s, ""},
+                                           LookupCase{kKey + "List,DELIMITEDWITH,;,2,ignored", "B\0\0"s, ""},
+                                           LookupCase{kKey + "Bytes,FILE_ONLY", "CD\0\0"s, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     WordsWithoutCase, LookupTableTest,
-    ::testing::Values(
-        LookupCase{"hkey_local_machine,software\\x,path,path_only", "C:\\APP\\BIN\0\0"s, ""},
-        LookupCase{kKey + "Path,File_Only", "X.EXE\0\0"s, ""},
-        LookupCase{kKey + "List,delimitedwith,;,1", "A\0\0"s, ""},
-        LookupCase{kKey + "Path,asitis", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
-        LookupCase{"HKEY_CURRENT_USER,Software\\Y,Path,FILE_ONLY", "Y.DAT\0\0"s, ""},
-        LookupCase{"HKEY_CLASSES_ROOT,.hlp", "hlpfile\0\0"s, ""},
-        // Unknown type words, also one past the longest a type word may be, are ASITIS.
-        LookupCase{kKey + "Path,PATHONLY", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
-        LookupCase{kKey + "Path," + std::string(32, 'P'), "C:\\APP\\BIN\\X.EXE\0\0"s, ""}));
+    ::testing::Values(LookupCase{"hkey_local_machine,software\\x,path,path_only", "C:\\APP\\BIN\0\0"s, ""},
+                      LookupCase{kKey + "Path,File_Only", "X.EXE\0\0"s, ""},
+                      LookupCase{kKey + "List,delimitedwith,;,1", "A\0\0"s, ""},
+                      LookupCase{kKey + "Path,asitis", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
+                      LookupCase{"HKEY_CURRENT_USER,Software\\Y,Path,FILE_ONLY", "Y.DAT\0\0"s, ""},
+                      LookupCase{"HKEY_CLASSES_ROOT,.hlp", "hlpfile\0\0"s, ""},
+                      // Unknown type words, also one past the longest a type word may be, are ASITIS.
+                      LookupCase{kKey + "Path,PATHONLY", "C:\\APP\\BIN\\X.EXE\0\0"s, ""},
+                      LookupCase{kKey + "Path," + std::string(32, 'P'), "C:\\APP\\BIN\\X.EXE\0\0"s, ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    TheDefaultValue, LookupTableTest,
-    ::testing::Values(
-        LookupCase{"HKEY_LOCAL_MACHINE,Software\\X", "C:\\DEFAULT\\VALUE.TXT\0\0"s, ""},
-        LookupCase{kKey + ",FILE_ONLY", "VALUE.TXT\0\0"s, ""}));
+INSTANTIATE_TEST_SUITE_P(TheDefaultValue, LookupTableTest,
+                         ::testing::Values(LookupCase{"HKEY_LOCAL_MACHINE,Software\\X", "C:\\DEFAULT\\VALUE.TXT\0\0"s,
+                                                      ""},
+                                           LookupCase{kKey + ",FILE_ONLY", "VALUE.TXT\0\0"s, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     MissingValuesGiveTheProgramDirectory, LookupTableTest,
@@ -100,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{",Software\\X,Path", kExeDir + "\0\0"s, ""},
         // A missing, empty or overlong value: the directory as it is.
         LookupCase{kKey + "Nope,PATH_ONLY", kExeDir + "\0\0"s, ""},
-        LookupCase{kKey + "Empty,PATH_ONLY", kExeDir + "\0\0"s, ""},
-        LookupCase{kKey + "Long", kExeDir + "\0\0"s, ""}));
+        LookupCase{kKey + "Empty,PATH_ONLY", kExeDir + "\0\0"s, ""}, LookupCase{kKey + "Long", kExeDir + "\0\0"s, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     MalformedDescriptions, LookupTableTest,
@@ -139,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, RecordedDefaultTest,
     ::testing::Values(SettingsCase{"[GLOBALCONSTANTS]\r\n$EXEDIR=D:\\MW\\\r\n", "D:\\MW\\\0\0"s},
                       SettingsCase{"[globalconstants]\r\n$exedir=D:\\MW\r\n", "D:\\MW\0\0"s},
-                      SettingsCase{"[GLOBALCONSTANTS]\r\nOTHER=D:\\MW\r\n", "\0\0"s},
-                      SettingsCase{"", "\0\0"s},
+                      SettingsCase{"[GLOBALCONSTANTS]\r\nOTHER=D:\\MW\r\n", "\0\0"s}, SettingsCase{"", "\0\0"s},
                       SettingsCase{"[GLOBALCONSTANTS]\r\n$EXEDIR=!!NOTHING!!\r\n", "\0\0"s},
                       // Only the exact mark stands for nothing.
                       SettingsCase{"[GLOBALCONSTANTS]\r\n$EXEDIR=!!nothing!!\r\n", "!!nothing!!\0\0"s}));

@@ -16,25 +16,21 @@ namespace {
 constexpr std::size_t kDumpSize = 2048;
 const char* const kNoMemoryMessage = "Insufficient memory available - _romgrab.exe \r\n";
 
-fs::path BuiltRomgrab()
-{
+fs::path BuiltRomgrab() {
     const char* buildDir = std::getenv("W95_BUILD_DIR");
     return buildDir == nullptr ? fs::path() : fs::path(buildDir) / "suite" / "_ROMGRAB.EXE";
 }
 
-std::string ReadFile(const fs::path& path)
-{
+std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-unsigned Byte(const std::string& bytes, std::size_t offset)
-{
+unsigned Byte(const std::string& bytes, std::size_t offset) {
     return static_cast<unsigned char>(bytes.at(offset));
 }
 
-unsigned Word(const std::string& bytes, std::size_t offset)
-{
+unsigned Word(const std::string& bytes, std::size_t offset) {
     return Byte(bytes, offset) | Byte(bytes, offset + 1) << 8;
 }
 
@@ -42,8 +38,7 @@ unsigned Word(const std::string& bytes, std::size_t offset)
 // CD-ROM drive D:.
 class RomgrabTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(fs::is_regular_file(BuiltRomgrab()))
             << "no built _ROMGRAB.EXE at \"" << BuiltRomgrab().string() << "\" (W95_BUILD_DIR)";
         std::string pattern = (fs::temp_directory_path() / "romgrab-test-XXXXXX").string();
@@ -61,15 +56,14 @@ protected:
     void TearDown() override { fs::remove_all(m_root); }
 
     w95::DosRunResult Run(const std::string& program, const std::string& currentDirectory,
-                          std::vector<std::string> args = {}) const
-    {
-        return w95::RunDosProgram({{{'C', (m_root / "C").string(), false},
-                                    {'D', (m_root / "D").string(), true}},
-                                   program, currentDirectory, std::move(args)});
+                          std::vector<std::string> args = {}) const {
+        return w95::RunDosProgram({{{'C', (m_root / "C").string(), false}, {'D', (m_root / "D").string(), true}},
+                                   program,
+                                   currentDirectory,
+                                   std::move(args)});
     }
 
-    w95::DosRunResult RunRomgrab(const std::string& currentDirectory = "C:\\WORK") const
-    {
+    w95::DosRunResult RunRomgrab(const std::string& currentDirectory = "C:\\WORK") const {
         return Run("C:\\TOOLS\\_ROMGRAB.EXE", currentDirectory);
     }
 
@@ -78,8 +72,7 @@ protected:
     fs::path m_root;
 };
 
-TEST(RomgrabExecutable, HasAConsistentMzHeader)
-{
+TEST(RomgrabExecutable, HasAConsistentMzHeader) {
     const std::string exe = ReadFile(BuiltRomgrab());
     ASSERT_GE(exe.size(), 28u) << "no built _ROMGRAB.EXE at \"" << BuiltRomgrab().string() << '"';
     EXPECT_EQ(exe.substr(0, 2), "MZ");
@@ -105,8 +98,7 @@ TEST(RomgrabExecutable, HasAConsistentMzHeader)
     EXPECT_EQ(sp % 2, 0u);
 }
 
-TEST_F(RomgrabTest, DumpsTheFirst2048BytesOfTheVideoBios)
-{
+TEST_F(RomgrabTest, DumpsTheFirst2048BytesOfTheVideoBios) {
     const w95::DosRunResult result = RunRomgrab();
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, 0);
@@ -124,8 +116,7 @@ TEST_F(RomgrabTest, DumpsTheFirst2048BytesOfTheVideoBios)
         << "the size byte differs from the one in DOSBox's video BIOS";
 }
 
-TEST_F(RomgrabTest, ASecondRunReplacesALongerFileWithTheSameDump)
-{
+TEST_F(RomgrabTest, ASecondRunReplacesALongerFileWithTheSameDump) {
     ASSERT_TRUE(RunRomgrab().started);
     const std::string firstDump = ReadFile(DumpFile());
     std::ofstream(DumpFile(), std::ios::binary) << std::string(5000, '\xEE');
@@ -137,8 +128,7 @@ TEST_F(RomgrabTest, ASecondRunReplacesALongerFileWithTheSameDump)
     EXPECT_EQ(ReadFile(DumpFile()), firstDump);
 }
 
-TEST_F(RomgrabTest, OnAReadOnlyDriveItWritesNothingAndSaysNothing)
-{
+TEST_F(RomgrabTest, OnAReadOnlyDriveItWritesNothingAndSaysNothing) {
     const w95::DosRunResult result = RunRomgrab("D:\\");
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, 0);
@@ -150,8 +140,7 @@ TEST_F(RomgrabTest, OnAReadOnlyDriveItWritesNothingAndSaysNothing)
 // buffer's size) leaves too little once the tool's own image and environment are
 // placed; 1024 is plenty, but only for a tool that gives back what the loader
 // handed it beyond its own size.
-TEST_F(RomgrabTest, NeedsItsBufferFromDosAndSaysWhenThereIsNone)
-{
+TEST_F(RomgrabTest, NeedsItsBufferFromDosAndSaysWhenThereIsNone) {
     struct Case {
         const char* freeParagraphs;
         std::string output;

@@ -23,7 +23,12 @@ TEST_F(BackupFileTest, ForceBackupWritesTheHeaderThenTheFileByteForByte) {
     EXPECT_EQ(component.GetErrorCode(), 0u);
 
     std::string bytes = ReadHostFile("C:\\QVDATA\\00000012.QVS\\00000007.QVB");
-    const std::string header("\x12\x03\x01\x00" "\0\0\0\0" "\0\0\0\0" "\x01\x00\x00\x00", 16);
+    const std::string header(
+        "\x12\x03\x01\x00"
+        "\0\0\0\0"
+        "\0\0\0\0"
+        "\x01\x00\x00\x00",
+        16);
     ASSERT_EQ(bytes.size(), 16 + kContents.size());
     EXPECT_EQ(bytes.substr(0, 16), header);
     EXPECT_EQ(bytes.substr(16), kContents);
@@ -40,7 +45,12 @@ TEST_F(BackupFileTest, BackupNameIsTheShortPathOfTheObjectInTheSnapshotDirectory
     // A data directory without its trailing backslash gets one.
     ASSERT_TRUE(CreateDirectoryA("C:\\Mendwell Data", nullptr));
     ASSERT_TRUE(CreateDirectoryA("C:\\Mendwell Data\\00000003.QVS", nullptr));
-    const std::string header("\x12\x03\x01\x00" "\0\0\0\0" "\0\0\0\0" "\x01\x00\x00\x00", 16);
+    const std::string header(
+        "\x12\x03\x01\x00"
+        "\0\0\0\0"
+        "\0\0\0\0"
+        "\x01\x00\x00\x00",
+        16);
     WriteHostFile("C:\\Mendwell Data\\00000003.QVS\\00012345.QVB", header + "old");
 
     CBinaryComponent component("C:\\Mendwell Data", 0);

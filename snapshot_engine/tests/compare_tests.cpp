@@ -165,8 +165,8 @@ TEST_F(CompareTest, CompareContents32LooksAtTheFirstLengthBytesOnly) {
 TEST_F(CompareTest, CompareContents32ReadsFilesThatOthersHoldOpenForWriting) {
     WriteHostFile("C:\\A.BIN", "abc");
     WriteHostFile("C:\\B.BIN", "abc");
-    HANDLE hWriter = CreateFileA("C:\\B.BIN", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hWriter = CreateFileA("C:\\B.BIN", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(hWriter, INVALID_HANDLE_VALUE);
     TestableComponent component;
     EXPECT_EQ(component.CompareContents32("C:\\A.BIN", "C:\\B.BIN", 3), COMP_UNCHANGED);

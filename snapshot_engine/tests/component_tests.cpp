@@ -29,7 +29,8 @@ TEST_F(ComponentFieldsTest, NewComponentIsEmptyApartFromItsDirectoryFlagAndFileT
     EXPECT_EQ(text.GetStartOfGroup(), 1);
     EXPECT_EQ(binary.GetStartOfGroup(), 0);
     EXPECT_EQ(ini.FileType(), static_cast<UINT>(COMP_FILE_TEXT));
-    for (CSnapshotComponent* component : {static_cast<CSnapshotComponent*>(&text), static_cast<CSnapshotComponent*>(&binary)}) {
+    for (CSnapshotComponent* component :
+         {static_cast<CSnapshotComponent*>(&text), static_cast<CSnapshotComponent*>(&binary)}) {
         EXPECT_EQ(component->TypeOfObject(), COMP_RESTORES_ITSELF);
         EXPECT_EQ(component->WillYouRebootAfterRestore(), 0);
     }

@@ -53,11 +53,13 @@ TEST_F(InstalledTakeSnapshotTest, EachSnapshotSaysWhatChangedIncludingProgramsIn
         {"nothing changed", {}, {}, {}, "0 4202 "},
         {"a changed file; the folder list is new", {"C:\\WINDOWS\\WIN.INI"}, {}, {}, "1 4201 Changes in WIN.INI"},
         {"a new folder and nothing changed", {}, {paint}, {}, "0 4202 "},
-        {"a changed file and an installed program",
-         {"C:\\WINDOWS\\WIN.INI"}, {}, {}, "1 4201 Installed Halcyra Paint"},
+        {"a changed file and an installed program", {"C:\\WINDOWS\\WIN.INI"}, {}, {}, "1 4201 Installed Halcyra Paint"},
         {"a removed program", {"C:\\WINDOWS\\SYSTEM.INI"}, {}, {paint}, "1 4201 Removed Halcyra Paint"},
         {"a long folder name is cut at 59 characters",
-         {"C:\\CONFIG.SYS"}, {std::string(kPrograms) + "\\" + longName}, {}, "1 4201 Installed " + longName.substr(0, 49)},
+         {"C:\\CONFIG.SYS"},
+         {std::string(kPrograms) + "\\" + longName},
+         {},
+         "1 4201 Installed " + longName.substr(0, 49)},
     };
     DWORD previous = 0;
     for (const Step& step : steps) {

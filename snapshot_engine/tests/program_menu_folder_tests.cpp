@@ -36,7 +36,8 @@ protected:
         TestMachine::SetUp();
         ASSERT_TRUE(CreateDirectoryA(kProgramDirectory, nullptr));
         for (const auto& entry : fs::directory_iterator(BuildDir() + "/suite"))
-            if (entry.path().extension() == ".DLL") fs::copy_file(entry.path(), HostPath(kProgramDirectory) / entry.path().filename());
+            if (entry.path().extension() == ".DLL")
+                fs::copy_file(entry.path(), HostPath(kProgramDirectory) / entry.path().filename());
         m_module = LoadLibraryA((std::string(kProgramDirectory) + "\\QVCOMP32.DLL").c_str());
         ASSERT_NE(m_module, nullptr) << GetLastError();
         m_gather = reinterpret_cast<GatherProc>(GetProcAddress(m_module, MAKEINTRESOURCEA(2)));
@@ -70,8 +71,7 @@ protected:
             ASSERT_TRUE(CreateDirectoryA((std::string(kPrograms) + "\\" + folder).c_str(), nullptr)) << folder;
     }
     void RemoveFolders(const std::vector<std::string>& folders) const {
-        for (const std::string& folder : folders)
-            fs::remove_all(HostPath(std::string(kPrograms) + "\\" + folder));
+        for (const std::string& folder : folders) fs::remove_all(HostPath(std::string(kPrograms) + "\\" + folder));
     }
     // The keys of [Folders] in file order, below the Programs folder ("" for itself).
     std::vector<std::string> ListedFolders() const {
@@ -84,7 +84,8 @@ protected:
             EXPECT_EQ(line.substr(equals + 1), "QV") << line;
             std::string key = line.substr(0, equals);
             folders.push_back(key.size() > std::strlen(kPrograms) ? key.substr(std::strlen(kPrograms) + 1)
-                                                                  : key == kPrograms ? "" : key);
+                              : key == kPrograms                  ? ""
+                                                                  : key);
         }
         return folders;
     }
@@ -98,11 +99,10 @@ TEST_F(ProgramMenuFolderTest, TheFirstCallReportsNothingAndListsEveryFolderSorte
     MakeFolders({"zebra", "Accessories\\Games", "accessories\\Multimedia", "Beta", "Beta\\deep", "Beta\\deep\\deeper"});
     WriteHostFile(std::string(kPrograms) + "\\Beta\\notes.txt", "files are not folders");
     EXPECT_EQ(Gather(1), (Outcome{-2, kUntouched}));
-    EXPECT_EQ(ListedFolders(), (std::vector<std::string>{"", "Accessories", "Accessories\\Games",
-                                                         "Accessories\\Multimedia", "Beta", "Beta\\deep",
-                                                         "Beta\\deep\\deeper", "StartUp", "zebra"}));
-    EXPECT_EQ(ReadHostFile(kListFile).substr(0, 52),
-              "[Folders]\r\nC:\\WINDOWS\\Start Menu\\Programs=QV\r\nC:\\WIN");
+    EXPECT_EQ(ListedFolders(),
+              (std::vector<std::string>{"", "Accessories", "Accessories\\Games", "Accessories\\Multimedia", "Beta",
+                                        "Beta\\deep", "Beta\\deep\\deeper", "StartUp", "zebra"}));
+    EXPECT_EQ(ReadHostFile(kListFile).substr(0, 52), "[Folders]\r\nC:\\WINDOWS\\Start Menu\\Programs=QV\r\nC:\\WIN");
 }
 
 TEST_F(ProgramMenuFolderTest, ChangesSinceTheLastCallAreReportedOnceByTheirLastComponent) {

@@ -96,7 +96,8 @@ TEST_F(RegChangeTest, ViewerListsKeysAndValuesWithTheirChanges) {
         log.Stop();
     }
     ASSERT_EQ(ParseRegistryOutPut(kLiveLog), static_cast<DWORD>(HIVLER_SUCCESS));
-    HWND hList = CreateWindowExA(0, "ListBox", "", LBS_OWNERDRAWFIXED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND hList =
+        CreateWindowExA(0, "ListBox", "", LBS_OWNERDRAWFIXED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hList, nullptr);
     CRegChangeViewer viewer(kLiveLog);
     ASSERT_EQ(viewer.GetErrorCode(), 0);
@@ -125,8 +126,10 @@ TEST_F(RegChangeTest, ViewerListsKeysAndValuesWithTheirChanges) {
         EXPECT_EQ(pItem->dwKind, expected[i].dwKind);
         EXPECT_EQ(pItem->lpszName, expected[i].name);
         EXPECT_EQ(pItem->dwChange, expected[i].dwChange);
-        EXPECT_EQ(pItem->lpszNew ? std::string(pItem->lpszNew) : "<none>", expected[i].lpszNew ? expected[i].lpszNew : "<none>");
-        EXPECT_EQ(pItem->lpszOld ? std::string(pItem->lpszOld) : "<none>", expected[i].lpszOld ? expected[i].lpszOld : "<none>");
+        EXPECT_EQ(pItem->lpszNew ? std::string(pItem->lpszNew) : "<none>",
+                  expected[i].lpszNew ? expected[i].lpszNew : "<none>");
+        EXPECT_EQ(pItem->lpszOld ? std::string(pItem->lpszOld) : "<none>",
+                  expected[i].lpszOld ? expected[i].lpszOld : "<none>");
     }
     DestroyWindow(hList);
 }

@@ -98,7 +98,8 @@ TEST_F(RegistryComponentTest, LaterSnapshotWithoutChangesStoresNothing) {
 
 TEST_F(RegistryComponentTest, FailedConsolidationIsRecordedAndStoresNothing) {
     // The last record is a value record without a value name: HIVLER answers 3.
-    WriteHostFile(kLiveLog, "[CV 1]\r\nP=HKEY_LOCAL_MACHINE\\SOFTWARE\\X\r\n[RM]\r\nMaxPathLen=30\r\nMaxValueLen=4\r\n");
+    WriteHostFile(kLiveLog,
+                  "[CV 1]\r\nP=HKEY_LOCAL_MACHINE\\SOFTWARE\\X\r\n[RM]\r\nMaxPathLen=30\r\nMaxValueLen=4\r\n");
     TestableRegistryComponent component(0);
     component.IsCurrentFileExist();
     std::string location = MakeSnapshotDir(1);

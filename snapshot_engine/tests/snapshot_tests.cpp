@@ -49,7 +49,8 @@ protected:
     static std::vector<DWORD> ListedIDs(CSnapshot& snapshot) {
         std::vector<DWORD> ids;
         DWORD pos = 0;
-        for (CSnapshotComponent* c = snapshot.GetFirst(pos); c; c = snapshot.GetNext(pos)) ids.push_back(c->GetObjectID());
+        for (CSnapshotComponent* c = snapshot.GetFirst(pos); c; c = snapshot.GetNext(pos))
+            ids.push_back(c->GetObjectID());
         return ids;
     }
 

@@ -32,11 +32,12 @@ protected:
         if (!file.Open(CFileManager::MODE_READ)) return records;
         tagSNAPSHOTINFO info;
         DWORD position = 0;
-        for (int ok = file.GetFirst(&info, &position); ok; ok = file.GetNext(&info, &position))
-            records.push_back(info);
+        for (int ok = file.GetFirst(&info, &position); ok; ok = file.GetNext(&info, &position)) records.push_back(info);
         return records;
     }
-    void ChangeWinIni() const { WriteHostFile("C:\\WINDOWS\\WIN.INI", ReadHostFile("C:\\WINDOWS\\WIN.INI") + "[New]\nA=1\n"); }
+    void ChangeWinIni() const {
+        WriteHostFile("C:\\WINDOWS\\WIN.INI", ReadHostFile("C:\\WINDOWS\\WIN.INI") + "[New]\nA=1\n");
+    }
 };
 
 TEST_F(EntryPointsTest, TheDataDirectoryIsTheSettingOrTheProgramDirectoryWithData) {

@@ -90,9 +90,19 @@ TEST_F(ReplayTest, EachRecordIsWorkedOffUntilOneCannotBeFoundAndThatOneStays) {
         {"every record found", true, false, {{1, 1, kFileID}, {0, 2, kFileID}}, 1, {}, 2},
         {"a failing restore is not reported", true, false, {{0, 2, kSecondFileID}}, 1, {}, 0},
         {"a component that is not there",
-         true, false, {{1, 1, kFileID}, {0, 2, kGone}, {0, 2, kFileID}}, 0, {{0, 2, kGone}, {0, 2, kFileID}}, 1},
-        {"a snapshot that is not there", true, false, {{0, 99, kFileID}, {0, 2, kFileID}}, 0,
-         {{0, 99, kFileID}, {0, 2, kFileID}}, 0},
+         true,
+         false,
+         {{1, 1, kFileID}, {0, 2, kGone}, {0, 2, kFileID}},
+         0,
+         {{0, 2, kGone}, {0, 2, kFileID}},
+         1},
+        {"a snapshot that is not there",
+         true,
+         false,
+         {{0, 99, kFileID}, {0, 2, kFileID}},
+         0,
+         {{0, 99, kFileID}, {0, 2, kFileID}},
+         0},
         {"a file that cannot be changed", true, true, {{1, 1, kFileID}}, 0, {{1, 1, kFileID}}, 0},
         {"no restart file", false, false, {}, 1, {}, 0},
     };
@@ -141,7 +151,7 @@ TEST_F(RestoreTest, RestartModeOnlyWhileTheMarkReadsOne) {
         const char* value;  // null: none written
         int nExpected;
     } cases[] = {
-        {"no section", nullptr, nullptr, 0}, {"another key", "Other", "1", 0}, {"one", "Restart Mode", "1", 1},
+        {"no section", nullptr, nullptr, 0}, {"another key", "Other", "1", 0},    {"one", "Restart Mode", "1", 1},
         {"zero", "Restart Mode", "0", 0},    {"eleven", "Restart Mode", "11", 0}, {"a word", "Restart Mode", "yes", 0},
         {"empty", "Restart Mode", "", 0},
     };

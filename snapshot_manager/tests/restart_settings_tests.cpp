@@ -48,8 +48,7 @@ TEST_F(RestartSettingsTest, TheRunLineStartsTheProgramOnceWhilePendingAndKeepsTh
         {"no run line", "", kEntry, ""},
         {"other programs", "C:\\TOOLS\\CLOCK.EXE NOTEPAD", std::string(kEntry) + " C:\\TOOLS\\CLOCK.EXE NOTEPAD",
          "C:\\TOOLS\\CLOCK.EXE NOTEPAD"},
-        {"the program already there",
-         "CLOCK.EXE C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE NOTEPAD timeloom.exe",
+        {"the program already there", "CLOCK.EXE C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE NOTEPAD timeloom.exe",
          std::string(kEntry) + " CLOCK.EXE NOTEPAD", "CLOCK.EXE NOTEPAD"},
         // A rewrite would cut such lines; they stay as they are.
         {"a line too long to be read whole", longLine, longLine, longLine},

@@ -94,14 +94,16 @@ TEST_F(SnapshotListTest, TheNumberKeptIsTheScouEndNumberAndItsLimitTheFrequency)
 
 struct GroupCase {
     const char* name;
-    DWORD groupLength;    // "SHOT" frequency
-    DWORD restored;       // "REST" end number
+    DWORD groupLength;         // "SHOT" frequency
+    DWORD restored;            // "REST" end number
     std::vector<BYTE> starts;  // start-of-group marks of the listed snapshots
-    DWORD hiddenID;       // a snapshot deleted virtually beforehand, 0 for none
+    DWORD hiddenID;            // a snapshot deleted virtually beforehand, 0 for none
     int expected;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GroupStartTest : public ManagerTest, public ::testing::WithParamInterface<GroupCase> {};
 
@@ -119,28 +121,31 @@ TEST_P(GroupStartTest, ANewSnapshotStartsAGroupWhenTheGroupIsFull) {
     EXPECT_EQ(manager.IsStartOfGroup(snapshots.empty() ? nullptr : snapshots.back()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GroupStartTest,
-    ::testing::Values(GroupCase{"EmptyList", 3, 0, {}, 0, 1}, GroupCase{"OneOfThree", 3, 0, {1}, 0, 0},
-                      GroupCase{"TwoOfThree", 3, 0, {1, 0}, 0, 0}, GroupCase{"ThreeOfThree", 3, 0, {1, 0, 0}, 0, 1},
-                      GroupCase{"SecondGroupHasOne", 3, 0, {1, 0, 0, 1}, 0, 0},
-                      GroupCase{"HiddenMembersCount", 3, 0, {1, 0, 0}, 2, 1},
-                      GroupCase{"AfterARestore", 3, 1, {1}, 0, 1},
-                      GroupCase{"GroupLongerThanALoweredLength", 2, 0, {1, 0, 0}, 0, 1},
-                      GroupCase{"NoGroupStartInTheList", 3, 0, {0}, 0, 1},
-                      GroupCase{"GroupLengthOne", 1, 0, {1}, 0, 1}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GroupStartTest,
+                         ::testing::Values(GroupCase{"EmptyList", 3, 0, {}, 0, 1},
+                                           GroupCase{"OneOfThree", 3, 0, {1}, 0, 0},
+                                           GroupCase{"TwoOfThree", 3, 0, {1, 0}, 0, 0},
+                                           GroupCase{"ThreeOfThree", 3, 0, {1, 0, 0}, 0, 1},
+                                           GroupCase{"SecondGroupHasOne", 3, 0, {1, 0, 0, 1}, 0, 0},
+                                           GroupCase{"HiddenMembersCount", 3, 0, {1, 0, 0}, 2, 1},
+                                           GroupCase{"AfterARestore", 3, 1, {1}, 0, 1},
+                                           GroupCase{"GroupLongerThanALoweredLength", 2, 0, {1, 0, 0}, 0, 1},
+                                           GroupCase{"NoGroupStartInTheList", 3, 0, {0}, 0, 1},
+                                           GroupCase{"GroupLengthOne", 1, 0, {1}, 0, 1}),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 struct RollOutCase {
     const char* name;
-    DWORD configured;         // "SCOU" end number
-    DWORD groupLength;        // snapshots 1..6 in groups of this length
+    DWORD configured;   // "SCOU" end number
+    DWORD groupLength;  // snapshots 1..6 in groups of this length
     std::vector<DWORD> preservedIDs;
     int expectedResult;
-    Ids expectedLive;         // snapshots live afterwards
+    Ids expectedLive;  // snapshots live afterwards
 };
 
-void PrintTo(const RollOutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RollOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RollOutTest : public ManagerTest, public ::testing::WithParamInterface<RollOutCase> {};
 
@@ -270,7 +275,9 @@ struct DescriptionCase {
     std::string stored;
 };
 
-void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const DescriptionCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class DescriptionTest : public ManagerTest, public ::testing::WithParamInterface<DescriptionCase> {};
 

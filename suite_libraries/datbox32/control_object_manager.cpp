@@ -7,8 +7,8 @@ static const tagCONTROLINFO kDefaultControls[] = {
     {CONTROL_TAG_COMP, 9, 0, 0},
 };
 
-CControlObjectManager::CControlObjectManager(LPCSTR lpszDataDirectory)
-    : m_file(lpszDataDirectory), m_dwErrorCode(0) {}
+CControlObjectManager::CControlObjectManager(LPCSTR lpszDataDirectory) : m_file(lpszDataDirectory), m_dwErrorCode(0) {
+}
 
 DWORD CControlObjectManager::GenerateNewID(DWORD dwTag) {
     tagCONTROLINFO control;
@@ -64,8 +64,8 @@ int CControlObjectManager::CreateFileA() {
 
 int CControlObjectManager::CreateControlRecords() {
     m_dwErrorCode = 0;
-    bool opened = m_file.IsFileExist() ? m_file.Open(CFileManager::MODE_READWRITE)
-                                       : m_file.Create(CFileManager::MODE_READWRITE);
+    bool opened =
+        m_file.IsFileExist() ? m_file.Open(CFileManager::MODE_READWRITE) : m_file.Create(CFileManager::MODE_READWRITE);
     if (!opened) return Fail();
     for (const tagCONTROLINFO& defaults : kDefaultControls) {
         tagCONTROLINFO existing = {defaults.dwTag, 0, 0, 0};

@@ -10,9 +10,12 @@ CFileManager::CFileManager(LPCSTR lpszFileName)
     : m_dwNameError(0), m_nOpenMode(-1), m_dwErrorCode(0), m_uWalkRecordSize(0) {
     m_szFileName[0] = 0;
     size_t length = lpszFileName ? std::strlen(lpszFileName) : 0;
-    if (length == 0) m_dwNameError = ERROR_INVALID_NAME;
-    else if (length >= sizeof m_szFileName) m_dwNameError = ERROR_FILENAME_EXCED_RANGE;
-    else std::memcpy(m_szFileName, lpszFileName, length + 1);
+    if (length == 0)
+        m_dwNameError = ERROR_INVALID_NAME;
+    else if (length >= sizeof m_szFileName)
+        m_dwNameError = ERROR_FILENAME_EXCED_RANGE;
+    else
+        std::memcpy(m_szFileName, lpszFileName, length + 1);
 }
 
 CFileManager::~CFileManager() = default;
@@ -24,9 +27,12 @@ static bool IsKnownMode(int nMode) {
 int CFileManager::Create(int nMode) {
     m_dwErrorCode = 0;
     m_nOpenMode = -1;
-    if (!IsKnownMode(nMode)) m_dwErrorCode = ERROR_INVALID_PARAMETER;
-    else if (m_dwNameError) m_dwErrorCode = m_dwNameError;
-    else if (StoreRecords(RecordImage())) m_nOpenMode = nMode;
+    if (!IsKnownMode(nMode))
+        m_dwErrorCode = ERROR_INVALID_PARAMETER;
+    else if (m_dwNameError)
+        m_dwErrorCode = m_dwNameError;
+    else if (StoreRecords(RecordImage()))
+        m_nOpenMode = nMode;
     return m_nOpenMode >= 0;
 }
 
@@ -152,8 +158,10 @@ int CFileManager::Remove(DWORD dwPos, UINT uRecordSize) {
 
 bool CFileManager::BeginOperation(bool bWrites) {
     m_dwErrorCode = 0;
-    if (m_nOpenMode < 0) m_dwErrorCode = ERROR_INVALID_HANDLE;
-    else if (bWrites && m_nOpenMode != MODE_READWRITE) m_dwErrorCode = ERROR_ACCESS_DENIED;
+    if (m_nOpenMode < 0)
+        m_dwErrorCode = ERROR_INVALID_HANDLE;
+    else if (bWrites && m_nOpenMode != MODE_READWRITE)
+        m_dwErrorCode = ERROR_ACCESS_DENIED;
     return m_dwErrorCode == 0;
 }
 

@@ -5,7 +5,8 @@
 
 #include <win32/kernel.h>
 
-CGenList::CGenList() : m_dwHead(0), m_dwTail(0), m_nCount(0) {}
+CGenList::CGenList() : m_dwHead(0), m_dwTail(0), m_nCount(0) {
+}
 
 CGenList::~CGenList() {
     RemoveAll();
@@ -35,8 +36,10 @@ DWORD CGenList::AddTail(DWORD_PTR dwValue, UINT uSize) {
         return 0;
     }
     m_nodes[dwPos - 1] = Node{dwElement, uSize > 0, true, m_dwTail, 0};
-    if (m_dwTail) m_nodes[m_dwTail - 1].dwNext = dwPos;
-    else m_dwHead = dwPos;
+    if (m_dwTail)
+        m_nodes[m_dwTail - 1].dwNext = dwPos;
+    else
+        m_dwHead = dwPos;
     m_dwTail = dwPos;
     ++m_nCount;
     return dwPos;
@@ -79,10 +82,14 @@ int CGenList::GetIndex(DWORD dwPos) const {
 int CGenList::RemoveAt(DWORD dwPos, int bFreeCopy) {
     Node* node = NodeAt(dwPos);
     if (!node) return 0;
-    if (node->dwPrev) m_nodes[node->dwPrev - 1].dwNext = node->dwNext;
-    else m_dwHead = node->dwNext;
-    if (node->dwNext) m_nodes[node->dwNext - 1].dwPrev = node->dwPrev;
-    else m_dwTail = node->dwPrev;
+    if (node->dwPrev)
+        m_nodes[node->dwPrev - 1].dwNext = node->dwNext;
+    else
+        m_dwHead = node->dwNext;
+    if (node->dwNext)
+        m_nodes[node->dwNext - 1].dwPrev = node->dwPrev;
+    else
+        m_dwTail = node->dwPrev;
     if (node->bCopy && bFreeCopy) HeapFree(GetProcessHeap(), 0, reinterpret_cast<void*>(node->dwValue));
     *node = Node();
     m_freePositions.push_back(dwPos);

@@ -21,7 +21,8 @@ CKeyedRecordFile::CKeyedRecordFile(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaul
                                    UINT uKeyOffset)
     : CFileManager(RecordFilePath(lpszDirectoryOrPath, lpszDefaultName).c_str()),
       m_uRecordSize(uRecordSize),
-      m_uKeyOffset(uKeyOffset) {}
+      m_uKeyOffset(uKeyOffset) {
+}
 
 DWORD CKeyedRecordFile::GetTotalRecords() {
     return GetTotalRecords(m_uRecordSize);

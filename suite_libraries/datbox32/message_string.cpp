@@ -21,10 +21,10 @@ CMessageString::CMessageString(HINSTANCE hModule) : m_hModule(hModule), m_dwErro
     SetProgramDirectory(name ? szModuleFile : "");
 }
 
-CMessageString::CMessageString(LPCSTR lpszProgramDirectory) : CMessageString(lpszProgramDirectory, nullptr) {}
+CMessageString::CMessageString(LPCSTR lpszProgramDirectory) : CMessageString(lpszProgramDirectory, nullptr) {
+}
 
-CMessageString::CMessageString(LPCSTR lpszProgramDirectory, HINSTANCE hModule)
-    : m_hModule(hModule), m_dwErrorCode(0) {
+CMessageString::CMessageString(LPCSTR lpszProgramDirectory, HINSTANCE hModule) : m_hModule(hModule), m_dwErrorCode(0) {
     SetProgramDirectory(lpszProgramDirectory);
 }
 

@@ -151,9 +151,9 @@ bool ReplaceFileContents(LPCSTR path, const std::vector<BYTE>& bytes, DWORD& err
             return false;
         }
         DWORD count = 0;
-        written = bytes.empty() ||
-                  (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
-                   count == bytes.size());
+        written =
+            bytes.empty() || (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
+                              count == bytes.size());
         // On disk before the rename, so that a system crash cannot leave an empty file
         // under the file's name.
         written = written && FlushFileBuffers(file.Get());

@@ -8,14 +8,18 @@
 
 CSnapshotFile::CSnapshotFile(LPCSTR lpszDirectoryOrPath)
     : CKeyedRecordFile(lpszDirectoryOrPath, "QVSNAPS.DAT", sizeof(tagSNAPSHOTINFO),
-                       offsetof(tagSNAPSHOTINFO, dwObjectID)) {}
+                       offsetof(tagSNAPSHOTINFO, dwObjectID)) {
+}
 
 CSnapComponentFile::CSnapComponentFile(LPCSTR lpszDirectoryOrPath)
     : CKeyedRecordFile(lpszDirectoryOrPath, "QVCOMP.DAT", sizeof(tagSNAPCOMPONENTINFO),
-                       offsetof(tagSNAPCOMPONENTINFO, dwObjectID)) {}
+                       offsetof(tagSNAPCOMPONENTINFO, dwObjectID)) {
+}
 
 CTrackFile::CTrackFile(LPCSTR lpszDirectoryOrPath)
-    : CKeyedRecordFile(lpszDirectoryOrPath, "QVTRACK.DAT", sizeof(tagTRACKINFO), offsetof(tagTRACKINFO, dwObjectID)) {}
+    : CKeyedRecordFile(lpszDirectoryOrPath, "QVTRACK.DAT", sizeof(tagTRACKINFO), offsetof(tagTRACKINFO, dwObjectID)) {
+}
 
 CControlFile::CControlFile(LPCSTR lpszDirectoryOrPath)
-    : CKeyedRecordFile(lpszDirectoryOrPath, "QVCONTRL.DAT", sizeof(tagCONTROLINFO), offsetof(tagCONTROLINFO, dwTag)) {}
+    : CKeyedRecordFile(lpszDirectoryOrPath, "QVCONTRL.DAT", sizeof(tagCONTROLINFO), offsetof(tagCONTROLINFO, dwTag)) {
+}

@@ -8,8 +8,8 @@
 
 #include "MwCore32.h"
 
-extern "C" INT_PTR WINAPI MwDialogBoxParam(HINSTANCE hModule, LPCSTR lpszTemplate, HWND hwndOwner,
-                                           DLGPROC lpfnDialog, LPARAM lParam) {
+extern "C" INT_PTR WINAPI MwDialogBoxParam(HINSTANCE hModule, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC lpfnDialog,
+                                           LPARAM lParam) {
     if (!lpszTemplate || !lpfnDialog) return -1;
     return DialogBoxParamA(hModule, lpszTemplate, hwndOwner, lpfnDialog, lParam);
 }
@@ -54,7 +54,8 @@ extern "C" int WINAPI MwGetListBoxSelection(HWND hwndListBox, int** lppnItems) {
     if (count <= 0) return 0;  // none selected, or not a multi-select list box (LB_ERR)
     auto* items = static_cast<int*>(MwAllocate(GHND, static_cast<DWORD>(count * sizeof(int))));
     if (!items) return 0;
-    LRESULT got = SendMessageA(hwndListBox, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items));
+    LRESULT got =
+        SendMessageA(hwndListBox, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items));
     if (got <= 0) {
         MwFree(items);
         return 0;

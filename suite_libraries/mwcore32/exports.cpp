@@ -3,7 +3,8 @@
 
 #include "MwCore32.h"
 
-#define MW_EXPORT(ordinal, function) {ordinal, #function, (void*)&function}
+#define MW_EXPORT(ordinal, function) \
+    { ordinal, #function, (void*)&function }
 
 static const W95_EXPORT kExports[] = {
     // Files by name

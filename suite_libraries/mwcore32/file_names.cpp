@@ -77,8 +77,7 @@ extern "C" long WINAPI MwGetFileSize(LPCSTR lpszPath) {
 extern "C" int WINAPI MwGetFileStamp(LPCSTR lpszPath, LPMWFILESTAMP lpStamp) {
     WIN32_FIND_DATAA data;
     FILETIME local;
-    if (!lpStamp || !FindPlainFile(lpszPath, data) || !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local))
-        return 0;
+    if (!lpStamp || !FindPlainFile(lpszPath, data) || !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) return 0;
     WORD date = 0, time = 0;
     if (!FileTimeToDosDateTime(&local, &date, &time)) return 0;
     lpStamp->wDosTime = time;
@@ -99,8 +98,8 @@ extern "C" int WINAPI MwCopyFile(LPCSTR lpszDestination, LPCSTR lpszSource) {
 // with half a payload.
 extern "C" int WINAPI MwAppendFile(LPCSTR lpszDestination, LPCSTR lpszSource) {
     if (!lpszDestination || !lpszSource) return 0;
-    HANDLE source = CreateFileA(lpszSource, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE source = CreateFileA(lpszSource, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (source == INVALID_HANDLE_VALUE) return 0;
     HANDLE destination = CreateFileA(lpszDestination, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);

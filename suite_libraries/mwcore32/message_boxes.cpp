@@ -23,15 +23,15 @@ UINT IconOfKind(WORD wKind) {
 // A Cancel button is offered when the button list names one, or, without a list, when
 // the block asks for two buttons. A box has no "Proceed" button: OK stands for it.
 UINT ButtonsOf(const MWMSGBOXPARAMS& params) {
-    bool withCancel = params.lpszButtons ? std::strstr(params.lpszButtons, "GTMB_CANCEL") != nullptr
-                                         : params.wButtonCount >= 2;
+    bool withCancel =
+        params.lpszButtons ? std::strstr(params.lpszButtons, "GTMB_CANCEL") != nullptr : params.wButtonCount >= 2;
     return withCancel ? MB_OKCANCEL : MB_OK;
 }
 
 }  // namespace
 
-extern "C" int WINAPI MwSuiteMessageBox(HWND hwndOwner, DWORD, HINSTANCE hModule, LPCSTR lpszText,
-                                        LPCSTR lpszCaption, const MWMSGBOXPARAMS* lpParams) {
+extern "C" int WINAPI MwSuiteMessageBox(HWND hwndOwner, DWORD, HINSTANCE hModule, LPCSTR lpszText, LPCSTR lpszCaption,
+                                        const MWMSGBOXPARAMS* lpParams) {
     StringRow caption;
     if (lpszCaption && IS_INTRESOURCE(lpszCaption)) {
         if (!caption.Load(hModule, LOWORD(lpszCaption))) return 0;

@@ -30,8 +30,16 @@ extern "C" HWND WINAPI MwShowNotice(HWND hwndOwner, HINSTANCE hModule, UINT uTex
     const W95_DLGITEM items[] = {
         {text.Text(), kNoticeTextId, "Static", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 8, 8, 204, 32},
     };
-    const W95_DLGTEMPLATE notice = {0, 0, 220, 48, WS_POPUP | WS_BORDER | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME,
-                                    "", 8, "MS Sans Serif", items, static_cast<WORD>(std::size(items))};
+    const W95_DLGTEMPLATE notice = {0,
+                                    0,
+                                    220,
+                                    48,
+                                    WS_POPUP | WS_BORDER | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME,
+                                    "",
+                                    8,
+                                    "MS Sans Serif",
+                                    items,
+                                    static_cast<WORD>(std::size(items))};
     return CreateDialogIndirectParamA(GetModuleHandleA("MWCORE32.DLL"), &notice, hwndOwner, NoticeProc, 0);
 }
 

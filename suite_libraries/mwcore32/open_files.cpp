@@ -50,8 +50,8 @@ bool CopyBytes(HANDLE source, DWORD cbCount, HANDLE destination) {
 
 extern "C" long WINAPI MwCreateFile(LPCSTR lpszPath) {
     if (!lpszPath) return 0;
-    return LongFromHandle(CreateFileA(lpszPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return LongFromHandle(CreateFileA(lpszPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 extern "C" long WINAPI MwOpenFile(LPCSTR lpszPath, int nMode) {

@@ -16,8 +16,8 @@ constexpr DWORD kMaxSectionBytes = 1 << 20;
 std::vector<char> ReadSection(LPCSTR lpszDatabasePath, LPCSTR lpszSection) {
     std::vector<char> lines(4096);
     for (;;) {
-        DWORD length = GetPrivateProfileSectionA(lpszSection, lines.data(), static_cast<DWORD>(lines.size()),
-                                                 lpszDatabasePath);
+        DWORD length =
+            GetPrivateProfileSectionA(lpszSection, lines.data(), static_cast<DWORD>(lines.size()), lpszDatabasePath);
         // The profile functions answer size - 2 when the section did not fit.
         if (length + 2 < lines.size() || lines.size() >= kMaxSectionBytes) {
             lines.resize(length + 1);

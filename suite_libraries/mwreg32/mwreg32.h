@@ -7,5 +7,5 @@
 // bytes) when the value has the type *lpdwType (REG_SZ for text). Answers 1 when it was
 // read, a text always ending with its NUL inside the buffer; 0 when the key or value is
 // missing, has another type, or does not fit, and then lpBuffer holds no text.
-extern "C" int WINAPI MWRegQueryValue(HKEY hRoot, LPCSTR lpSubKey, LPCSTR lpValueName, LPDWORD lpdwType,
-                                      LPSTR lpBuffer, DWORD cbBuffer);
+extern "C" int WINAPI MWRegQueryValue(HKEY hRoot, LPCSTR lpSubKey, LPCSTR lpValueName, LPDWORD lpdwType, LPSTR lpBuffer,
+                                      DWORD cbBuffer);

@@ -9,8 +9,8 @@ static BOOL IsText(DWORD dwType) {
     return dwType == REG_SZ || dwType == REG_EXPAND_SZ;
 }
 
-extern "C" int WINAPI MWRegQueryValue(HKEY hRoot, LPCSTR lpSubKey, LPCSTR lpValueName, LPDWORD lpdwType,
-                                      LPSTR lpBuffer, DWORD cbBuffer) {
+extern "C" int WINAPI MWRegQueryValue(HKEY hRoot, LPCSTR lpSubKey, LPCSTR lpValueName, LPDWORD lpdwType, LPSTR lpBuffer,
+                                      DWORD cbBuffer) {
     if (!lpdwType || !lpBuffer || cbBuffer == 0) return 0;
     lpBuffer[0] = '\0';
     HKEY hKey = nullptr;

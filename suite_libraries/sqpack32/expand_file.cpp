@@ -69,8 +69,8 @@ int InflateInto(HANDLE hFile, DWORD dwPackedBytes, const tagSQPACKHEADER& header
         } while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
     }
     // The stream must end exactly at the last byte given, with the promised contents.
-    bool whole = status == Z_STREAM_END && dwPackedBytes == 0 && stream.avail_in == 0 &&
-                 length == header.dwLength && checksum == header.dwChecksum;
+    bool whole = status == Z_STREAM_END && dwPackedBytes == 0 && stream.avail_in == 0 && length == header.dwLength &&
+                 checksum == header.dwChecksum;
     return whole ? SQPACK_OK : SQPACK_ERROR_DAMAGED;
 }
 

@@ -23,8 +23,8 @@ ReplacementFile::ReplacementFile(LPCSTR lpszDestination) : m_hFile(INVALID_HANDL
         !TemporaryNameOf(lpszDestination, m_szTemporary))
         return;
     std::strcpy(m_szDestination, lpszDestination);
-    m_hFile = CreateFileA(m_szTemporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_hFile = CreateFileA(m_szTemporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
 }
 
 // The temporary file is open until Commit has put it in place or given it up.

@@ -27,8 +27,8 @@
 
 extern "C" {
 // Compresses the file lpszSource into lpszDestination. The reserved arguments are 0.
-int WINAPI SqCompressFile(DWORD dwReserved, LPCSTR lpszSource, LPCSTR lpszDestination, UINT uMode,
-                          DWORD dwReserved2, DWORD dwReserved3);
+int WINAPI SqCompressFile(DWORD dwReserved, LPCSTR lpszSource, LPCSTR lpszDestination, UINT uMode, DWORD dwReserved2,
+                          DWORD dwReserved3);
 // Expands dwCompressedBytes bytes read from the open file *phFile, from its current
 // position, into lpszDestination. *phFile is a kernel file handle held in a long, as
 // MWCORE32's open call hands it out. The reserved arguments are 0.

@@ -41,16 +41,12 @@ std::string Hex(LPARAM value) {
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_QUERYENDSESSION:
-        Log("query lParam=" + Hex(lParam));
-        return g_refuse ? 0 : 1;
+    case WM_QUERYENDSESSION: Log("query lParam=" + Hex(lParam)); return g_refuse ? 0 : 1;
     case WM_ENDSESSION:
         Log("end wParam=" + std::to_string(wParam) + " lParam=" + Hex(lParam));
         if (wParam) PostQuitMessage(0);
         return 0;
-    case WM_TIMER:
-        PostQuitMessage(0);
-        return 0;
+    case WM_TIMER: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -65,10 +61,14 @@ extern "C" int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, i
         size_t end = rest.find(' ');
         std::string word = rest.substr(0, end);
         rest = end == std::string::npos ? "" : rest.substr(end + 1);
-        if (index == 0) g_logFile = word;
-        else if (index == 1) g_name = word;
-        else if (word == "refuse") g_refuse = true;
-        else if (word.rfind("exitwindows=", 0) == 0) exitWindowsFlags = word.substr(12);
+        if (index == 0)
+            g_logFile = word;
+        else if (index == 1)
+            g_name = word;
+        else if (word == "refuse")
+            g_refuse = true;
+        else if (word.rfind("exitwindows=", 0) == 0)
+            exitWindowsFlags = word.substr(12);
         else if (word == "atexit") {
             atExit = rest;
             rest.clear();

@@ -30,12 +30,15 @@ int RunCreateCommand(const Arguments& args) {
     std::string root;
     MachineOptions options = BuiltPersonality(HostCommandDir() + "/..");
     for (const auto& arg : args) {
-        if (arg == "--sample") options.sample = true;
-        else if (arg == "--cdrom") options.cdrom = true;
+        if (arg == "--sample")
+            options.sample = true;
+        else if (arg == "--cdrom")
+            options.cdrom = true;
         else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "w95 create: unknown option '" << arg << "'\n";
             return 2;
-        } else if (root.empty()) root = arg;
+        } else if (root.empty())
+            root = arg;
         else {
             std::cerr << "w95 create: more than one folder given\n";
             return 2;

@@ -40,26 +40,21 @@ constexpr std::string_view kStatusExit = "EXIT ";
 constexpr std::string_view kStatusNoDirectory = "NODIR";
 constexpr std::string_view kStatusNoProgram = "NOPROGRAM";
 
-DosRunResult Failure(std::string error)
-{
+DosRunResult Failure(std::string error) {
     return {false, -1, {}, std::move(error)};
 }
 
 // A fresh folder under the host's temporary directory, removed with all it holds.
 class TemporaryFolder {
 public:
-    TemporaryFolder()
-    {
+    TemporaryFolder() {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "w95-dos-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
+        if (!ec && mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
-    ~TemporaryFolder()
-    {
+    ~TemporaryFolder() {
         std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -73,14 +68,12 @@ private:
 
 // Characters that DOSBox's shell or its batch files act on: redirection, pipes,
 // batch variables, quotes, and control characters that end or garble a line.
-bool IsCommandLineSpecial(char c)
-{
+bool IsCommandLineSpecial(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F || std::strchr("\"%<>|&", c) != nullptr;
 }
 
-std::string DescribeCharacter(char c)
-{
+std::string DescribeCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
         char hex[8];
@@ -91,12 +84,10 @@ std::string DescribeCharacter(char c)
 }
 
 // Returns an error naming `what`, or nothing when the text can go into the script.
-std::string CheckCommandLineText(const std::string& what, const std::string& text)
-{
+std::string CheckCommandLineText(const std::string& what, const std::string& text) {
     for (char c : text) {
         if (IsCommandLineSpecial(c))
-            return what + " contains " + DescribeCharacter(c) +
-                   ", which would change the DOS command line";
+            return what + " contains " + DescribeCharacter(c) + ", which would change the DOS command line";
     }
     return {};
 }
@@ -109,63 +100,49 @@ struct DosPath {
     bool IsRoot() const { return fromRoot == "\\"; }
 };
 
-std::optional<DosPath> ParseDosPath(const std::string& text)
-{
-    if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) ||
-        text[1] != ':' || text[2] != '\\')
+std::optional<DosPath> ParseDosPath(const std::string& text) {
+    if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != ':' || text[2] != '\\')
         return std::nullopt;
-    DosPath path{static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))),
-                 text.substr(2)};
-    while (path.fromRoot.size() > 1 && path.fromRoot.back() == '\\')
-        path.fromRoot.pop_back();
+    DosPath path{static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2)};
+    while (path.fromRoot.size() > 1 && path.fromRoot.back() == '\\') path.fromRoot.pop_back();
     return path;
 }
 
-const DosDrive* FindDrive(const std::vector<DosDrive>& drives, char letter)
-{
+const DosDrive* FindDrive(const std::vector<DosDrive>& drives, char letter) {
     for (const DosDrive& drive : drives) {
-        if (std::toupper(static_cast<unsigned char>(drive.letter)) == letter)
-            return &drive;
+        if (std::toupper(static_cast<unsigned char>(drive.letter)) == letter) return &drive;
     }
     return nullptr;
 }
 
 // Returns an error, or nothing with `path` set to the parsed DOS path.
-std::string CheckDosPath(const std::string& what, const std::string& text,
-                         const std::vector<DosDrive>& drives, DosPath& path)
-{
+std::string CheckDosPath(const std::string& what, const std::string& text, const std::vector<DosDrive>& drives,
+                         DosPath& path) {
     const std::optional<DosPath> parsed = ParseDosPath(text);
-    if (!parsed)
-        return what + " \"" + text + "\" is not a DOS path with a drive, like C:\\DIR";
-    if (std::string error = CheckCommandLineText(what, text); !error.empty())
-        return error;
+    if (!parsed) return what + " \"" + text + "\" is not a DOS path with a drive, like C:\\DIR";
+    if (std::string error = CheckCommandLineText(what, text); !error.empty()) return error;
     if (text.find(' ') != std::string::npos)
         return what + " \"" + text + "\" contains a space; give its short (8.3) form";
     if (FindDrive(drives, parsed->drive) == nullptr)
-        return what + " \"" + text + "\" is on drive " + parsed->drive +
-               ":, which the machine does not have";
+        return what + " \"" + text + "\" is on drive " + parsed->drive + ":, which the machine does not have";
     path = *parsed;
     return {};
 }
 
-std::string CheckDrives(const std::vector<DosDrive>& drives)
-{
+std::string CheckDrives(const std::vector<DosDrive>& drives) {
     bool seen[26] = {};
     for (const DosDrive& drive : drives) {
         const int letter = std::toupper(static_cast<unsigned char>(drive.letter));
         if (letter < 'A' || letter > 'Y')
             return "drive letter " + DescribeCharacter(drive.letter) +
                    " is not available (A to Y; DOSBox keeps Z: for itself)";
-        if (seen[letter - 'A'])
-            return std::string("drive ") + static_cast<char>(letter) + ": is given twice";
+        if (seen[letter - 'A']) return std::string("drive ") + static_cast<char>(letter) + ": is given twice";
         seen[letter - 'A'] = true;
 
         const std::string what = std::string("the folder of drive ") + static_cast<char>(letter) + ':';
         std::error_code ec;
-        if (!fs::is_directory(drive.hostDir, ec))
-            return what + " (" + drive.hostDir + ") is not a directory";
-        if (std::string error = CheckCommandLineText(what, drive.hostDir); !error.empty())
-            return error;
+        if (!fs::is_directory(drive.hostDir, ec)) return what + " (" + drive.hostDir + ") is not a directory";
+        if (std::string error = CheckCommandLineText(what, drive.hostDir); !error.empty()) return error;
         if (fs::absolute(drive.hostDir, ec).string().size() > kMaxHostFolder)
             return what + " is longer than DOSBox accepts";
     }
@@ -174,19 +151,16 @@ std::string CheckDrives(const std::vector<DosDrive>& drives)
 
 // The scratch drive holds the status and output files; it takes the highest free
 // letter so that the machine's own drives keep theirs.
-std::optional<char> PickScratchDrive(const std::vector<DosDrive>& drives)
-{
+std::optional<char> PickScratchDrive(const std::vector<DosDrive>& drives) {
     for (char letter = 'Y'; letter >= 'C'; --letter) {
-        if (FindDrive(drives, letter) == nullptr)
-            return letter;
+        if (FindDrive(drives, letter) == nullptr) return letter;
     }
     return std::nullopt;
 }
 
 // An argument with spaces is quoted so that it stays one word; quotes themselves are
 // refused, so the quoting cannot be broken.
-std::string CommandTail(const std::vector<std::string>& args)
-{
+std::string CommandTail(const std::vector<std::string>& args) {
     std::string tail;
     for (const std::string& arg : args) {
         const bool quoted = arg.empty() || arg.find(' ') != std::string::npos;
@@ -204,25 +178,18 @@ struct RunPlan {
 };
 
 // Returns an error, or nothing with `plan` filled in.
-std::string PlanRun(const DosRunRequest& request, RunPlan& plan)
-{
-    if (request.timeoutSeconds <= 0)
-        return "the timeout must be at least one second";
-    if (std::string error = CheckDrives(request.drives); !error.empty())
+std::string PlanRun(const DosRunRequest& request, RunPlan& plan) {
+    if (request.timeoutSeconds <= 0) return "the timeout must be at least one second";
+    if (std::string error = CheckDrives(request.drives); !error.empty()) return error;
+    if (std::string error = CheckDosPath("the program", request.program, request.drives, plan.program); !error.empty())
         return error;
-    if (std::string error = CheckDosPath("the program", request.program, request.drives,
-                                         plan.program);
-        !error.empty())
-        return error;
-    if (plan.program.IsRoot())
-        return "the program \"" + request.program + "\" names no file";
-    if (std::string error = CheckDosPath("the current directory", request.currentDirectory,
-                                         request.drives, plan.currentDirectory);
+    if (plan.program.IsRoot()) return "the program \"" + request.program + "\" names no file";
+    if (std::string error =
+            CheckDosPath("the current directory", request.currentDirectory, request.drives, plan.currentDirectory);
         !error.empty())
         return error;
     for (std::size_t i = 0; i < request.args.size(); ++i) {
-        if (std::string error = CheckCommandLineText("argument " + std::to_string(i + 1),
-                                                     request.args[i]);
+        if (std::string error = CheckCommandLineText("argument " + std::to_string(i + 1), request.args[i]);
             !error.empty())
             return error;
     }
@@ -231,8 +198,7 @@ std::string PlanRun(const DosRunRequest& request, RunPlan& plan)
         return "the arguments take " + std::to_string(plan.commandTail.size()) +
                " characters; a DOS command line holds " + std::to_string(kMaxCommandTail);
     const std::optional<char> scratch = PickScratchDrive(request.drives);
-    if (!scratch)
-        return "no drive letter is left for the runner's scratch drive";
+    if (!scratch) return "no drive letter is left for the runner's scratch drive";
     plan.scratchDrive = *scratch;
     return {};
 }
@@ -240,9 +206,7 @@ std::string PlanRun(const DosRunRequest& request, RunPlan& plan)
 // DOSBox's configuration: no sound or MIDI devices to probe, and an autoexec that
 // mounts the drives, calls the run script on the scratch drive and exits. (The
 // script does not fit into the autoexec, which DOSBox keeps in 4 KB.)
-std::string DosboxConfig(const DosRunRequest& request, const RunPlan& plan,
-                         const fs::path& scratchFolder)
-{
+std::string DosboxConfig(const DosRunRequest& request, const RunPlan& plan, const fs::path& scratchFolder) {
     std::ostringstream config;
     config << "[sdl]\noutput=surface\n"
            << "[mixer]\nnosound=true\n"
@@ -250,9 +214,8 @@ std::string DosboxConfig(const DosRunRequest& request, const RunPlan& plan,
            << "[autoexec]\n@ECHO OFF\n";
     for (const DosDrive& drive : request.drives) {
         std::error_code ec;
-        config << "MOUNT " << static_cast<char>(std::toupper(static_cast<unsigned char>(drive.letter)))
-               << " \"" << fs::absolute(drive.hostDir, ec).string() << '"'
-               << (drive.cdrom ? " -t cdrom" : "") << '\n';
+        config << "MOUNT " << static_cast<char>(std::toupper(static_cast<unsigned char>(drive.letter))) << " \""
+               << fs::absolute(drive.hostDir, ec).string() << '"' << (drive.cdrom ? " -t cdrom" : "") << '\n';
     }
     config << "MOUNT " << plan.scratchDrive << " \"" << scratchFolder.string() << "\"\n"
            << "CALL " << plan.scratchDrive << ":\\" << kScriptFile << '\n'
@@ -262,16 +225,14 @@ std::string DosboxConfig(const DosRunRequest& request, const RunPlan& plan,
 
 // A batch file that runs the program from its current directory and leaves a status
 // line on the scratch drive: its ERRORLEVEL, or why it did not run.
-std::string RunScript(const RunPlan& plan)
-{
+std::string RunScript(const RunPlan& plan) {
     const std::string scratch = std::string(1, plan.scratchDrive) + ":\\";
     const std::string status = std::string(" >") + scratch + kStatusFile + "\r\n";
     const DosPath& directory = plan.currentDirectory;
     std::ostringstream script;
     script << "@ECHO OFF\r\n" << directory.drive << ":\r\n";
     // A failed CD would leave the program running, and writing, somewhere else.
-    if (!directory.IsRoot())
-        script << "IF NOT EXIST " << directory.Full() << "\\*.* GOTO NODIR\r\n";
+    if (!directory.IsRoot()) script << "IF NOT EXIST " << directory.Full() << "\\*.* GOTO NODIR\r\n";
     script << "CD " << directory.fromRoot << "\r\n"
            << "IF NOT EXIST " << plan.program.Full() << " GOTO NOPROGRAM\r\n"
            << plan.program.Full() << plan.commandTail << " <NUL >" << scratch << kOutputFile << "\r\n";
@@ -283,58 +244,47 @@ std::string RunScript(const RunPlan& plan)
     for (int code = kHighestExitCode; code >= 1; --code)
         script << ":EXIT" << code << "\r\nECHO " << kStatusExit << code << status << "GOTO END\r\n";
     script << ":NODIR\r\nECHO " << kStatusNoDirectory << status << "GOTO END\r\n"
-           << ":NOPROGRAM\r\nECHO " << kStatusNoProgram << status
-           << ":END\r\n";
+           << ":NOPROGRAM\r\nECHO " << kStatusNoProgram << status << ":END\r\n";
     return script.str();
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path)
-{
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool WriteWholeFile(const fs::path& path, const std::string& text)
-{
+bool WriteWholeFile(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     return static_cast<bool>(file.flush());
 }
 
-std::optional<std::string> FindOnPath(const std::string& name)
-{
+std::optional<std::string> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
-    if (path == nullptr)
-        return std::nullopt;
+    if (path == nullptr) return std::nullopt;
     std::string_view rest(path);
     while (true) {
         const std::size_t colon = rest.find(':');
         const std::string_view dir = rest.substr(0, colon);
         const fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / name;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        if (colon == std::string_view::npos)
-            return std::nullopt;
+        if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (colon == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(colon + 1);
     }
 }
 
 // SDL draws and plays nowhere, and HOME points into the run's folder so that DOSBox
 // neither reads nor writes the user's own settings.
-std::vector<std::string> DosboxEnvironment(const fs::path& home)
-{
+std::vector<std::string> DosboxEnvironment(const fs::path& home) {
     const std::string_view replaced[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME="};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         bool keep = true;
-        for (std::string_view name : replaced)
-            keep = keep && !text.starts_with(name);
-        if (keep)
-            environment.emplace_back(text);
+        for (std::string_view name : replaced) keep = keep && !text.starts_with(name);
+        if (keep) environment.emplace_back(text);
     }
     environment.push_back("SDL_VIDEODRIVER=dummy");
     environment.push_back("SDL_AUDIODRIVER=dummy");
@@ -342,26 +292,22 @@ std::vector<std::string> DosboxEnvironment(const fs::path& home)
     return environment;
 }
 
-std::vector<char*> PointersTo(std::vector<std::string>& strings)
-{
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
-    for (std::string& text : strings)
-        pointers.push_back(text.data());
+    for (std::string& text : strings) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
 }
 
-void WaitForExit(pid_t pid)
-{
+void WaitForExit(pid_t pid) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
 // Runs dosbox in its own process group, output to `log`, and waits for it; at the
 // deadline the whole group is killed. Returns an error, or nothing when it exited.
-std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const fs::path& config,
-                      const fs::path& log, int timeoutSeconds)
-{
+std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const fs::path& config, const fs::path& log,
+                      int timeoutSeconds) {
     std::vector<std::string> argv = {dosbox, "-conf", config.string()};
     std::vector<std::string> environment = DosboxEnvironment(folder);
     std::vector<char*> argvPointers = PointersTo(argv);
@@ -370,8 +316,7 @@ std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const f
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
@@ -384,43 +329,36 @@ std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const f
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, dosbox.c_str(), &actions, &attributes,
-                                       argvPointers.data(), environmentPointers.data());
+    const int spawnError =
+        posix_spawn(&pid, dosbox.c_str(), &actions, &attributes, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawnError != 0)
-        return "cannot start " + dosbox + ": " + std::strerror(spawnError);
+    if (spawnError != 0) return "cannot start " + dosbox + ": " + std::strerror(spawnError);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (true) {
         const pid_t done = waitpid(pid, nullptr, WNOHANG);
         // ECHILD: it ended and was reaped already, as when the caller ignores SIGCHLD.
-        if (done == pid || (done < 0 && errno == ECHILD))
-            return {};
+        if (done == pid || (done < 0 && errno == ECHILD)) return {};
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(-pid, SIGKILL);
             WaitForExit(pid);
-            return "dosbox did not finish within " + std::to_string(timeoutSeconds) +
-                   " seconds and was stopped";
+            return "dosbox did not finish within " + std::to_string(timeoutSeconds) + " seconds and was stopped";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-std::string LastLine(const std::string& text)
-{
+std::string LastLine(const std::string& text) {
     const std::size_t end = text.find_last_not_of("\r\n ");
-    if (end == std::string::npos)
-        return {};
+    if (end == std::string::npos) return {};
     const std::size_t newline = text.find_last_of('\n', end);
     const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
     return text.substr(start, end + 1 - start);
 }
 
 // Reads what the autoexec left on the scratch drive.
-DosRunResult CollectResult(const DosRunRequest& request, const fs::path& scratchFolder,
-                           const fs::path& log)
-{
+DosRunResult CollectResult(const DosRunRequest& request, const fs::path& scratchFolder, const fs::path& log) {
     const std::optional<std::string> statusFile = ReadWholeFile(scratchFolder / kStatusFile);
     if (!statusFile) {
         const std::string lastLine = LastLine(ReadWholeFile(log).value_or(""));
@@ -431,33 +369,26 @@ DosRunResult CollectResult(const DosRunRequest& request, const fs::path& scratch
     status.erase(status.find_last_not_of("\r\n ") + 1);
     if (status == kStatusNoDirectory)
         return Failure("the current directory " + request.currentDirectory + " was not found");
-    if (status == kStatusNoProgram)
-        return Failure("the program " + request.program + " was not found");
-    if (!status.starts_with(kStatusExit))
-        return Failure("dosbox left an unreadable status: " + status);
+    if (status == kStatusNoProgram) return Failure("the program " + request.program + " was not found");
+    if (!status.starts_with(kStatusExit)) return Failure("dosbox left an unreadable status: " + status);
     const int exitCode = std::atoi(status.c_str() + kStatusExit.size());
     return {true, exitCode, ReadWholeFile(scratchFolder / kOutputFile).value_or(""), {}};
 }
 
 }  // namespace
 
-DosRunResult RunDosProgram(const DosRunRequest& request)
-{
+DosRunResult RunDosProgram(const DosRunRequest& request) {
     RunPlan plan;
-    if (std::string error = PlanRun(request, plan); !error.empty())
-        return Failure(error);
+    if (std::string error = PlanRun(request, plan); !error.empty()) return Failure(error);
     const std::optional<std::string> dosbox = FindOnPath("dosbox");
-    if (!dosbox)
-        return Failure("dosbox was not found on PATH; install it (Debian package \"dosbox\")");
+    if (!dosbox) return Failure("dosbox was not found on PATH; install it (Debian package \"dosbox\")");
 
     const TemporaryFolder folder;
-    if (!folder.IsValid())
-        return Failure("cannot create a temporary folder for dosbox");
+    if (!folder.IsValid()) return Failure("cannot create a temporary folder for dosbox");
     const fs::path scratchFolder = folder.Path() / "scratch";
     const fs::path config = folder.Path() / "dosbox.conf";
     const fs::path log = folder.Path() / "dosbox.log";
-    if (std::string error = CheckCommandLineText("the temporary folder", scratchFolder.string());
-        !error.empty())
+    if (std::string error = CheckCommandLineText("the temporary folder", scratchFolder.string()); !error.empty())
         return Failure(error);
     std::error_code ec;
     if (!fs::create_directory(scratchFolder, ec) ||
@@ -465,20 +396,16 @@ DosRunResult RunDosProgram(const DosRunRequest& request)
         !WriteWholeFile(scratchFolder / kScriptFile, RunScript(plan)))
         return Failure("cannot prepare dosbox's files in " + folder.Path().string());
 
-    if (std::string error = RunDosbox(*dosbox, folder.Path(), config, log, request.timeoutSeconds);
-        !error.empty())
+    if (std::string error = RunDosbox(*dosbox, folder.Path(), config, log, request.timeoutSeconds); !error.empty())
         return Failure(error);
     return CollectResult(request, scratchFolder, log);
 }
 
-bool IsDosExecutable(const std::string& hostPath)
-{
+bool IsDosExecutable(const std::string& hostPath) {
     std::ifstream file(hostPath, std::ios::binary);
     char signature[2] = {};
-    if (!file.read(signature, sizeof signature))
-        return false;
-    return (signature[0] == 'M' && signature[1] == 'Z') ||
-           (signature[0] == 'Z' && signature[1] == 'M');
+    if (!file.read(signature, sizeof signature)) return false;
+    return (signature[0] == 'M' && signature[1] == 'Z') || (signature[0] == 'Z' && signature[1] == 'M');
 }
 
 }  // namespace w95

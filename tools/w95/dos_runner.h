@@ -10,22 +10,22 @@ namespace w95 {
 struct DosDrive {
     char letter;
     std::string hostDir;
-    bool cdrom;   // mounted read-only as a CD-ROM
+    bool cdrom;  // mounted read-only as a CD-ROM
 };
 
 struct DosRunRequest {
-    std::vector<DosDrive> drives;     // the machine's drives, A to Y (DOSBox keeps Z)
-    std::string program;              // DOS path, e.g. "C:\\TOOLS\\_ROMGRAB.EXE"
-    std::string currentDirectory;     // DOS path with drive, e.g. "D:\\" or "C:\\WORK"
-    std::vector<std::string> args;    // one word each on the DOS command line
-    int timeoutSeconds = 60;          // then DOSBox is stopped and the run fails
+    std::vector<DosDrive> drives;   // the machine's drives, A to Y (DOSBox keeps Z)
+    std::string program;            // DOS path, e.g. "C:\\TOOLS\\_ROMGRAB.EXE"
+    std::string currentDirectory;   // DOS path with drive, e.g. "D:\\" or "C:\\WORK"
+    std::vector<std::string> args;  // one word each on the DOS command line
+    int timeoutSeconds = 60;        // then DOSBox is stopped and the run fails
 };
 
 struct DosRunResult {
-    bool started;            // the program ran and ended: exitCode and output are its own
-    int exitCode;            // its ERRORLEVEL, 0 to 255; -1 when it did not run
-    std::string output;      // its standard output, byte for byte
-    std::string error;       // why it did not run; empty when it did
+    bool started;        // the program ran and ended: exitCode and output are its own
+    int exitCode;        // its ERRORLEVEL, 0 to 255; -1 when it did not run
+    std::string output;  // its standard output, byte for byte
+    std::string error;   // why it did not run; empty when it did
 };
 
 // Paths go into the DOS command line as they are, so they must be single words in

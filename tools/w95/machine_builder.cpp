@@ -68,8 +68,10 @@ public:
         setenv("W95_MACHINE", root.c_str(), 1);
     }
     ~MachineVariable() {
-        if (m_hadOld) setenv("W95_MACHINE", m_old.c_str(), 1);
-        else unsetenv("W95_MACHINE");
+        if (m_hadOld)
+            setenv("W95_MACHINE", m_old.c_str(), 1);
+        else
+            unsetenv("W95_MACHINE");
     }
 
 private:
@@ -93,9 +95,13 @@ bool CreateMachine(const std::string& root, const MachineOptions& options, std::
         return false;
     }
     const fs::path base(root);
-    const std::vector<fs::path> folders = {
-        "C/WINDOWS/SYSTEM", "C/WINDOWS/TEMP", "C/WINDOWS/COMMAND", "C/WINDOWS/Start Menu/Programs/StartUp",
-        "C/WINDOWS/Start Menu/Programs/Accessories", "C/Program Files", "session"};
+    const std::vector<fs::path> folders = {"C/WINDOWS/SYSTEM",
+                                           "C/WINDOWS/TEMP",
+                                           "C/WINDOWS/COMMAND",
+                                           "C/WINDOWS/Start Menu/Programs/StartUp",
+                                           "C/WINDOWS/Start Menu/Programs/Accessories",
+                                           "C/Program Files",
+                                           "session"};
     for (const auto& folder : folders) {
         fs::create_directories(base / folder, ec);
         if (ec) {
@@ -119,13 +125,15 @@ bool CreateMachine(const std::string& root, const MachineOptions& options, std::
     const StartupFiles& files = options.sample ? SampleStartupFiles() : PlainStartupFiles();
     for (const auto& file : files.files)
         if (!WriteText(base / file.hostPath, Crlf(file.text), error)) return false;
-    for (const char* folder : files.programFolders) fs::create_directories(base / "C/WINDOWS/Start Menu/Programs" / folder, ec);
+    for (const char* folder : files.programFolders)
+        fs::create_directories(base / "C/WINDOWS/Start Menu/Programs" / folder, ec);
 
     MachineVariable inMachine(root);
     for (const auto& value : files.registry) {
         HKEY rootKey = value.root == 'U' ? HKEY_USERS : HKEY_LOCAL_MACHINE;
         if (!SetValue(rootKey, value)) {
-            error = std::string("cannot write the registry value ") + value.key + "\\" + (value.name ? value.name : "@");
+            error =
+                std::string("cannot write the registry value ") + value.key + "\\" + (value.name ? value.name : "@");
             return false;
         }
     }

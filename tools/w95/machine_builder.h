@@ -5,8 +5,8 @@
 namespace w95 {
 
 struct MachineOptions {
-    bool sample = false;   // realistic contents of a Windows 95 PC
-    bool cdrom = false;    // a D: CD-ROM drive
+    bool sample = false;          // realistic contents of a Windows 95 PC
+    bool cdrom = false;           // a D: CD-ROM drive
     std::string systemDlls;       // host folder of the personality's DLLs for C:\WINDOWS\SYSTEM, or none
     std::string windowsPrograms;  // host folder of Windows' own programs for C:\WINDOWS, or none
 };

@@ -281,8 +281,7 @@ private:
 
 }  // namespace
 
-int RunRegCommand(const std::string& root, const std::vector<std::string>& args, std::ostream& out,
-                  std::ostream& err) {
+int RunRegCommand(const std::string& root, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(args, line, error)) {

@@ -50,8 +50,8 @@ public:
             if (result == ERROR_SUCCESS && entry.kind == Kind::DeleteValue)
                 result = RegDeleteValueA(m_hKey, entry.value.name.c_str());
         }
-        if (result == ERROR_SUCCESS || (result == ERROR_FILE_NOT_FOUND && entry.kind != Kind::SetValue &&
-                                        entry.kind != Kind::CreateKey))
+        if (result == ERROR_SUCCESS ||
+            (result == ERROR_FILE_NOT_FOUND && entry.kind != Kind::SetValue && entry.kind != Kind::CreateKey))
             return true;
         return Fail(entry, path.Full() + ": " + DescribeRegError(result), err);
     }
@@ -61,8 +61,10 @@ private:
         if (m_hKey && m_path == path.Full()) return ERROR_SUCCESS;
         CloseCurrent();
         LONG result = RegCreateKeyA(path.hRoot, path.subKey.c_str(), &m_hKey);
-        if (result == ERROR_SUCCESS) m_path = path.Full();
-        else m_hKey = nullptr;
+        if (result == ERROR_SUCCESS)
+            m_path = path.Full();
+        else
+            m_hKey = nullptr;
         return result;
     }
 

@@ -92,7 +92,8 @@ int RunNative(const Machine& machine, const ResolvedPath& program, const Resolve
 }  // namespace
 
 int RunRunCommand(const Arguments& args) {
-    if (args.empty() || (args.size() >= 1 && IsHelpRequest({args[0]})) || (args.size() >= 2 && IsHelpRequest({args[1]}))) {
+    if (args.empty() || (args.size() >= 1 && IsHelpRequest({args[0]})) ||
+        (args.size() >= 2 && IsHelpRequest({args[1]}))) {
         PrintHelp();
         return args.empty() ? 2 : 0;
     }

@@ -38,8 +38,7 @@ tagTRACKINFO TrackTest::Record(DWORD dwObjectID, const std::string& fileName, WO
     return record;
 }
 
-CTrackObject* TrackTest::Add(CTrackObjectManager& manager, DWORD dwObjectID, const std::string& fileName,
-                             WORD wType) {
+CTrackObject* TrackTest::Add(CTrackObjectManager& manager, DWORD dwObjectID, const std::string& fileName, WORD wType) {
     tagTRACKINFO record = Record(dwObjectID, fileName, wType);
     return manager.CreateTrackObject(&record);
 }

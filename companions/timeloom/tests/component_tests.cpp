@@ -31,7 +31,8 @@ TEST_F(TimeloomComponentTest, ShowTellsWhetherEachFileIsUnchangedDiffersOrWasMis
 
 TEST_F(TimeloomComponentTest, DiffListsTheLinesOfAFileAsTheTextViewerDoes) {
     ASSERT_EQ(Take(), 1u);
-    ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\nrun=\r\n\r\n[Desktop]\r\nWallpaper=(None)\r\nTileWallpaper=1\r\n");
+    ChangeFile(kWinIni,
+               "[windows]\r\nload=NOTEPAD.EXE\r\nrun=\r\n\r\n[Desktop]\r\nWallpaper=(None)\r\nTileWallpaper=1\r\n");
     w95::HostCommandResult diff = Timeloom({"diff", "1", "win.ini"});
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out,
@@ -79,20 +80,20 @@ TEST_F(TimeloomComponentTest, DiffListsTheRegistryChangesAsTheRegistryViewerDoes
     std::vector<std::string> lines = Lines(diff.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].substr(0, sizeof "Windows Registry" - 1), kRegistryName);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-              (std::vector<std::string>{
-                  "+ " + users,
-                  "+     Default = text",
-                  "~     Mode = a -> b",
-                  "  " + machine,
-                  "-     Colour = blue",
-                  "- " + machine + "\\Old",
-              }));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{
+                                                                            "+ " + users,
+                                                                            "+     Default = text",
+                                                                            "~     Mode = a -> b",
+                                                                            "  " + machine,
+                                                                            "-     Colour = blue",
+                                                                            "- " + machine + "\\Old",
+                                                                        }));
 
     // The first snapshot of a group holds the whole registry, and no change.
     w95::HostCommandResult none = Timeloom({"diff", "1", kRegistryName});
     EXPECT_EQ(none.exitCode, 0) << none.err;
-    EXPECT_EQ(Lines(none.out).back(), "There was no change in the Windows Registry at the time of taking this snapshot.");
+    EXPECT_EQ(Lines(none.out).back(),
+              "There was no change in the Windows Registry at the time of taking this snapshot.");
 }
 
 TEST_F(TimeloomComponentTest, DiffOfAFileTheSnapshotDidNotFindIsRefused) {

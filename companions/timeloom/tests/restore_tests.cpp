@@ -164,12 +164,16 @@ TEST_F(TimeloomRestoreTest, AFileTheSnapshotDidNotFindIsRefusedAndWrongNamesAreE
     } cases[] = {
         {{"restore", "1", "NET.CFG"}, 1, missing},
         {{"--yes", "restore", "1", kMissingFile}, 1, missing},
-        {{"restore", "1", "NOFILE.INI"}, 1, "timeloom: snapshot 1 holds no file named NOFILE.INI (TIMELOOM show 1 lists them)\n"},
+        {{"restore", "1", "NOFILE.INI"},
+         1,
+         "timeloom: snapshot 1 holds no file named NOFILE.INI (TIMELOOM show 1 lists them)\n"},
         {{"restore", "2"}, 1, "timeloom: there is no snapshot 2 (TIMELOOM list shows the snapshots)\n"},
         {{"restore", "2", "WIN.INI"}, 1, "timeloom: there is no snapshot 2 (TIMELOOM list shows the snapshots)\n"},
         {{"restore", "one"}, 2, "timeloom: 'one' is not a snapshot ID" + more},
         {{"restore"}, 2, "timeloom: restore is used as: TIMELOOM restore ID [NAME]" + more},
-        {{"restore", "1", "WIN.INI", "SYSTEM.INI"}, 2, "timeloom: restore is used as: TIMELOOM restore ID [NAME]" + more},
+        {{"restore", "1", "WIN.INI", "SYSTEM.INI"},
+         2,
+         "timeloom: restore is used as: TIMELOOM restore ID [NAME]" + more},
     };
     for (const Case& c : cases) {
         w95::HostCommandResult result = Timeloom(c.args);
@@ -208,8 +212,7 @@ TEST_F(TimeloomRestoreTest, TheNextStartFinishesARestoreThatARestartInterrupted)
 TEST_F(TimeloomRestoreTest, OfCopiesStartedTogetherOneFinishesTheRestoreAndTheOthersThenRunTheirCommands) {
     InterruptRestoreOfSnapshot3();
     std::vector<std::future<w95::HostCommandResult>> copies;
-    for (int i = 0; i < 4; ++i)
-        copies.push_back(std::async(std::launch::async, [this] { return Timeloom({"list"}); }));
+    for (int i = 0; i < 4; ++i) copies.push_back(std::async(std::launch::async, [this] { return Timeloom({"list"}); }));
     int nFinished = 0;
     for (auto& copy : copies) {
         w95::HostCommandResult result = copy.get();

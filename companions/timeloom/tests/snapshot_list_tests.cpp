@@ -84,9 +84,8 @@ TEST_F(TimeloomListTest, KeepShowsAndSetsTheNumberOfSnapshotsKept) {
     for (const char* bad : {"0", "101", "-3", "x", "99999999999"}) {
         w95::HostCommandResult refused = Timeloom({"keep", bad});
         EXPECT_EQ(refused.exitCode, 2) << bad;
-        EXPECT_EQ(refused.err,
-                  std::string("timeloom: keep takes a number from 1 to 100, not '") + bad +
-                      "' (TIMELOOM --help lists the commands)\n");
+        EXPECT_EQ(refused.err, std::string("timeloom: keep takes a number from 1 to 100, not '") + bad +
+                                   "' (TIMELOOM --help lists the commands)\n");
     }
     EXPECT_EQ(Timeloom({"keep"}).out, "Timeloom keeps 100 snapshots (at most 100).\n");
 }

@@ -144,8 +144,8 @@ DWORD WatchMachine::ChangeKey(const std::string& name) const {
     std::vector<DWORD> handles = InChild([&] {
         HKEY key = nullptr;
         std::string path = "SOFTWARE\\" + name;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr) != ERROR_SUCCESS ||
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+                ERROR_SUCCESS ||
             RegSetValueExA(key, "Value", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
                            static_cast<DWORD>(name.size() + 1)) != ERROR_SUCCESS ||
             RegCloseKey(key) != ERROR_SUCCESS)

@@ -56,7 +56,7 @@ struct W95_DLGTEMPLATE {
     SHORT x, y, cx, cy;  // dialog units, from the owner's client area (screen with DS_ABSALIGN)
     DWORD dwStyle;       // WS_* and DS_*; WS_VISIBLE shows a modeless dialog after initialisation
     LPCSTR pszCaption;
-    WORD wPointSize;     // the font (DS_SETFONT); it does not change the dialog units
+    WORD wPointSize;  // the font (DS_SETFONT); it does not change the dialog units
     LPCSTR pszFaceName;
     const W95_DLGITEM* pItems;
     WORD cItems;

@@ -36,7 +36,11 @@ typedef const W95_RESOURCE* (*W95_RESOURCE_TABLE_PROC)(void);
 #define W95_EXPORT_TABLE_SYMBOL "W95ExportTable"
 #define W95_RESOURCE_TABLE_SYMBOL "W95ResourceTable"
 
-#define W95_DEFINE_EXPORT_TABLE(table) \
-    extern "C" __attribute__((visibility("default"))) const W95_EXPORT* W95ExportTable(void) { return table; }
-#define W95_DEFINE_RESOURCE_TABLE(table) \
-    extern "C" __attribute__((visibility("default"))) const W95_RESOURCE* W95ResourceTable(void) { return table; }
+#define W95_DEFINE_EXPORT_TABLE(table)                                                         \
+    extern "C" __attribute__((visibility("default"))) const W95_EXPORT* W95ExportTable(void) { \
+        return table;                                                                          \
+    }
+#define W95_DEFINE_RESOURCE_TABLE(table)                                                           \
+    extern "C" __attribute__((visibility("default"))) const W95_RESOURCE* W95ResourceTable(void) { \
+        return table;                                                                              \
+    }

@@ -29,21 +29,21 @@
 #define REG_EVENT_CREATE 11
 #define REG_EVENT_DELETE 12
 #define REG_EVENT_CLOSE 13
-#define REG_EVENT_SETVAL 14       // a text value set through the old one-string call
+#define REG_EVENT_SETVAL 14  // a text value set through the old one-string call
 #define REG_EVENT_SETVALEX 15
 #define REG_EVENT_DELETEVALUE 16
 #define REG_EVENT_DYNDATA_KEY 17  // a key of HKEY_DYN_DATA
 
 // Field positions.
 #define REG_EVENT_CODE 0
-#define REG_EVENT_KEY 4             // the parent key (Open, Create, Delete) or the key
-#define REG_EVENT_NAME 8            // offset of the sub-key name or of the value name
-#define REG_EVENT_NEW_KEY 12        // Open, Create
-#define REG_EVENT_OLD_TEXT 12       // SetVal: offset
-#define REG_EVENT_NEW_TEXT 16       // SetVal: offset
-#define REG_EVENT_OLD_TYPE 12       // SetValEx, DeleteValue
-#define REG_EVENT_OLD_LENGTH 16     // SetValEx, DeleteValue
-#define REG_EVENT_OLD_DATA 20       // SetValEx, DeleteValue: offset
-#define REG_EVENT_NEW_TYPE 24       // SetValEx
-#define REG_EVENT_NEW_LENGTH 28     // SetValEx
-#define REG_EVENT_NEW_DATA 32       // SetValEx: offset
+#define REG_EVENT_KEY 4          // the parent key (Open, Create, Delete) or the key
+#define REG_EVENT_NAME 8         // offset of the sub-key name or of the value name
+#define REG_EVENT_NEW_KEY 12     // Open, Create
+#define REG_EVENT_OLD_TEXT 12    // SetVal: offset
+#define REG_EVENT_NEW_TEXT 16    // SetVal: offset
+#define REG_EVENT_OLD_TYPE 12    // SetValEx, DeleteValue
+#define REG_EVENT_OLD_LENGTH 16  // SetValEx, DeleteValue
+#define REG_EVENT_OLD_DATA 20    // SetValEx, DeleteValue: offset
+#define REG_EVENT_NEW_TYPE 24    // SetValEx
+#define REG_EVENT_NEW_LENGTH 28  // SetValEx
+#define REG_EVENT_NEW_DATA 32    // SetValEx: offset

@@ -56,7 +56,11 @@ typedef UINT* LPUINT;
 
 typedef void* HANDLE;
 typedef HANDLE* LPHANDLE;
-#define W95_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define W95_DECLARE_HANDLE(name) \
+    struct name##__ {            \
+        int unused;              \
+    };                           \
+    typedef struct name##__* name
 W95_DECLARE_HANDLE(HINSTANCE);
 W95_DECLARE_HANDLE(HKEY);
 W95_DECLARE_HANDLE(HWND);
@@ -71,16 +75,16 @@ typedef HKEY* PHKEY;
 typedef HGLOBAL HLOCAL;
 // Declared as void (*)(void), which converts to any function type without a warning;
 // callers always cast it to the export's real type.
-typedef void (WINAPI* FARPROC)(void);
+typedef void(WINAPI* FARPROC)(void);
 
 #define TRUE 1
 #define FALSE 0
 #define MAX_PATH 260
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xff))
 #define HIBYTE(w) ((BYTE)(((DWORD_PTR)(w) >> 8) & 0xff))
 #define MAKEWORD(a, b) ((WORD)(((BYTE)(a)) | (((WORD)((BYTE)(b))) << 8)))
 #define MAKELONG(a, b) ((LONG)(((WORD)(a)) | (((DWORD)((WORD)(b))) << 16)))

@@ -17,8 +17,8 @@ TEST_F(DuplicateHandleTest, TheCurrentThreadsRealHandleReachesItFromAnotherThrea
                                 DUPLICATE_SAME_ACCESS));
     ASSERT_NE(self, GetCurrentThread());
     HANDLE queuer = CreateThread(
-        nullptr, 0, [](LPVOID target) -> DWORD { return QueueUserAPC(NoteCall, static_cast<HANDLE>(target), 7); },
-        self, 0, nullptr);
+        nullptr, 0, [](LPVOID target) -> DWORD { return QueueUserAPC(NoteCall, static_cast<HANDLE>(target), 7); }, self,
+        0, nullptr);
     WaitForSingleObject(queuer, INFINITE);
     EXPECT_EQ(SleepEx(5000, TRUE), static_cast<DWORD>(WAIT_IO_COMPLETION));
     EXPECT_EQ(g_ranWith, 7u) << "the call ran on this thread, not on the one that queued it";

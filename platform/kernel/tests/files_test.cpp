@@ -99,7 +99,8 @@ TEST_F(FilesTest, AccessModesAreEnforced) {
 TEST_F(FilesTest, ReadOnlyAttributeProtectsTheFile) {
     WriteHostFile("C:\\LOCKED.TXT", "keep");
     ASSERT_TRUE(SetFileAttributesA("C:\\LOCKED.TXT", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(GetFileAttributesA("C:\\LOCKED.TXT"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributesA("C:\\LOCKED.TXT"),
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     EXPECT_EQ(Open("C:\\LOCKED.TXT", GENERIC_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(DeleteFileA("C:\\LOCKED.TXT"));
@@ -171,7 +172,8 @@ TEST_F(FilesTest, DirectoriesAreMadeAndRemovedWhenEmpty) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_TRUE(DeleteFileA("C:\\NEWDIR\\F.TXT"));
     EXPECT_TRUE(RemoveDirectoryA("C:\\NEWDIR"));
-    EXPECT_EQ(CreateFileA("C:\\NOPE\\F.TXT", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileA("C:\\NOPE\\F.TXT", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 

@@ -66,7 +66,8 @@ TEST_F(SyncTest, MutexesAreOwnedRecursivelyByOneThread) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 
     HANDLE other = CreateThread(
-        nullptr, 0, [](LPVOID m) -> DWORD { return WaitForSingleObject(static_cast<HANDLE>(m), 0); }, mutex, 0, nullptr);
+        nullptr, 0, [](LPVOID m) -> DWORD { return WaitForSingleObject(static_cast<HANDLE>(m), 0); }, mutex, 0,
+        nullptr);
     WaitForSingleObject(other, 5000);
     DWORD code = 0;
     GetExitCodeThread(other, &code);
@@ -103,8 +104,7 @@ TEST_F(SyncTest, AWatcherThreadRunsCallsQueuedFromAnother) {
             return 0;
         },
         stop, 0, nullptr);
-    for (ULONG_PTR i = 1; i <= 3; ++i)
-        QueueUserAPC([](ULONG_PTR n) { received += static_cast<int>(n); }, watcher, i);
+    for (ULONG_PTR i = 1; i <= 3; ++i) QueueUserAPC([](ULONG_PTR n) { received += static_cast<int>(n); }, watcher, i);
     for (int i = 0; i < 500 && received != 6; ++i) Sleep(10);
     EXPECT_EQ(received.load(), 6);
     SetEvent(stop);

@@ -43,8 +43,12 @@ protected:
 TEST_F(BufferTest, AValueIsCutToSizeMinusOne) {
     ExpectTruncation(
         [](LPSTR buffer, DWORD size) { return GetPrivateProfileStringA("ab", "k1", "", buffer, size, kFile); },
-        {{0, 0, ""}, {1, 0, Bytes("", 1)}, {2, 1, Bytes("a", 2)}, {6, 5, Bytes("abcde", 6)},
-         {7, 6, Bytes("abcdef", 7)}, {20, 6, std::string("abcdef") + '\0' + std::string(13, kUnused)}});
+        {{0, 0, ""},
+         {1, 0, Bytes("", 1)},
+         {2, 1, Bytes("a", 2)},
+         {6, 5, Bytes("abcde", 6)},
+         {7, 6, Bytes("abcdef", 7)},
+         {20, 6, std::string("abcdef") + '\0' + std::string(13, kUnused)}});
 }
 
 TEST_F(BufferTest, TheDefaultIsCutLikeAValue) {
@@ -86,28 +90,24 @@ TEST_F(BufferTest, ASectionNameListIsCutLikeAKeyList) {
 
 TEST_F(BufferTest, ASectionIsCutLikeAKeyList) {
     // "k1=abcdef\0k22=x\0\0": 17 bytes, of which 16 count.
-    ExpectTruncation(
-        [](LPSTR buffer, DWORD size) { return GetPrivateProfileSectionA("AB", buffer, size, kFile); },
-        {{0, 0, ""},
-         {1, 0, Bytes("", 1)},
-         {2, 0, Bytes("\0", 2)},
-         {12, 10, Bytes("k1=abcdef\0\0", 12)},
-         {16, 14, Bytes("k1=abcdef\0k22=\0", 16)},
-         {17, 16, Bytes("k1=abcdef\0k22=x\0", 17)}});
+    ExpectTruncation([](LPSTR buffer, DWORD size) { return GetPrivateProfileSectionA("AB", buffer, size, kFile); },
+                     {{0, 0, ""},
+                      {1, 0, Bytes("", 1)},
+                      {2, 0, Bytes("\0", 2)},
+                      {12, 10, Bytes("k1=abcdef\0\0", 12)},
+                      {16, 14, Bytes("k1=abcdef\0k22=\0", 16)},
+                      {17, 16, Bytes("k1=abcdef\0k22=x\0", 17)}});
 }
 
 TEST_F(BufferTest, EmptyListsEndInTwoNuls) {
     ExpectTruncation(
         [](LPSTR buffer, DWORD size) { return GetPrivateProfileStringA("cd", nullptr, "", buffer, size, kFile); },
         {{1, 0, Bytes("", 1)}, {2, 0, Bytes("\0", 2)}, {3, 0, Bytes("\0\0#", 3)}});
-    ExpectTruncation(
-        [](LPSTR buffer, DWORD size) { return GetPrivateProfileSectionA("missing", buffer, size, kFile); },
-        {{2, 0, Bytes("\0", 2)}});
-    ExpectTruncation(
-        [](LPSTR buffer, DWORD size) {
-            return GetPrivateProfileSectionNamesA(buffer, size, "C:\\WINDOWS\\ABSENT.INI");
-        },
-        {{2, 0, Bytes("\0", 2)}});
+    ExpectTruncation([](LPSTR buffer, DWORD size) { return GetPrivateProfileSectionA("missing", buffer, size, kFile); },
+                     {{2, 0, Bytes("\0", 2)}});
+    ExpectTruncation([](LPSTR buffer,
+                        DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, "C:\\WINDOWS\\ABSENT.INI"); },
+                     {{2, 0, Bytes("\0", 2)}});
 }
 
 TEST_F(BufferTest, ANullBufferReceivesNothing) {

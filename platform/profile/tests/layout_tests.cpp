@@ -30,27 +30,38 @@ TEST_P(LayoutTest, WritesGiveTheFileLayoutOfWindows) {
 INSTANTIATE_TEST_SUITE_P(
     Profile, LayoutTest,
     ::testing::Values(
-        LayoutCase{"NewSectionsAndKeysGoToTheEnd", nullptr,
+        LayoutCase{"NewSectionsAndKeysGoToTheEnd",
+                   nullptr,
                    {{"One", "a", "1"}, {"Two", "b", "2"}, {"One", "c", "3"}, {"Three", "d", "4"}},
                    "[One]\r\na=1\r\nc=3\r\n[Two]\r\nb=2\r\n[Three]\r\nd=4\r\n"},
-        LayoutCase{"ASectionWrittenAnewAfterItsDeletionLandsAtTheEnd", nullptr,
-                   {{"One", "a", "1"}, {"Two", "b", "2"}, {"Three", "c", "3"}, {"One", nullptr, nullptr},
-                    {"one", "a", "9"}},
-                   "[Two]\r\nb=2\r\n[Three]\r\nc=3\r\n[one]\r\na=9\r\n"},
-        LayoutCase{"AKeyWrittenAnewAfterItsDeletionGoesToTheEndOfItsSection", "[S]\r\na=1\r\nb=2\r\n[T]\r\nx=0\r\n",
-                   {{"S", "a", nullptr}, {"S", "a", "3"}}, "[S]\r\nb=2\r\na=3\r\n[T]\r\nx=0\r\n"},
-        LayoutCase{"ARewrittenKeyKeepsItsPlaceAndTheCaseItWasFirstWrittenWith", "[Sec]\r\nKey=1\r\nOther=2\r\n",
+        LayoutCase{
+            "ASectionWrittenAnewAfterItsDeletionLandsAtTheEnd",
+            nullptr,
+            {{"One", "a", "1"}, {"Two", "b", "2"}, {"Three", "c", "3"}, {"One", nullptr, nullptr}, {"one", "a", "9"}},
+            "[Two]\r\nb=2\r\n[Three]\r\nc=3\r\n[one]\r\na=9\r\n"},
+        LayoutCase{"AKeyWrittenAnewAfterItsDeletionGoesToTheEndOfItsSection",
+                   "[S]\r\na=1\r\nb=2\r\n[T]\r\nx=0\r\n",
+                   {{"S", "a", nullptr}, {"S", "a", "3"}},
+                   "[S]\r\nb=2\r\na=3\r\n[T]\r\nx=0\r\n"},
+        LayoutCase{"ARewrittenKeyKeepsItsPlaceAndTheCaseItWasFirstWrittenWith",
+                   "[Sec]\r\nKey=1\r\nOther=2\r\n",
                    {{"SEC", "KEY", "5"}, {"sec", "NEW", "6"}, {"SEC", "new", "7"}},
                    "[Sec]\r\nKey=5\r\nOther=2\r\nNEW=7\r\n"},
         LayoutCase{"CommentsBlankLinesAndLinesBeforeTheFirstSectionAreKept",
-                   "; settings\r\n\r\n[A]\r\n; about x\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", {{"A", "z", "3"}},
+                   "; settings\r\n\r\n[A]\r\n; about x\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
+                   {{"A", "z", "3"}},
                    "; settings\r\n\r\n[A]\r\n; about x\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
-        LayoutCase{"LinesEndingInLineFeedsAreRewrittenWithCrLf", "[A]\nx = 1\n[B]\ny=2",
-                   {{"B", "z", "3"}}, "[A]\r\nx = 1\r\n[B]\r\ny=2\r\nz=3\r\n"},
+        LayoutCase{"LinesEndingInLineFeedsAreRewrittenWithCrLf",
+                   "[A]\nx = 1\n[B]\ny=2",
+                   {{"B", "z", "3"}},
+                   "[A]\r\nx = 1\r\n[B]\r\ny=2\r\nz=3\r\n"},
         LayoutCase{"DeletingAKeyOrASectionRemovesEveryLineOfIt",
                    "[A]\r\nx=1\r\nx=2\r\ny=3\r\n[B]\r\n; b\r\nz=4\r\n\r\n[C]\r\nw=5\r\n",
-                   {{"a", "X", nullptr}, {"b", nullptr, nullptr}}, "[A]\r\ny=3\r\n[C]\r\nw=5\r\n"},
-        LayoutCase{"ALineBreakInAValueCannotStartANewLine", nullptr, {{"A", "x", "1\r\n[Injected]\r\ny=2"}},
+                   {{"a", "X", nullptr}, {"b", nullptr, nullptr}},
+                   "[A]\r\ny=3\r\n[C]\r\nw=5\r\n"},
+        LayoutCase{"ALineBreakInAValueCannotStartANewLine",
+                   nullptr,
+                   {{"A", "x", "1\r\n[Injected]\r\ny=2"}},
                    "[A]\r\nx=1\r\n"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
@@ -96,7 +107,8 @@ TEST_F(ProfileTest, WritingASectionReplacesItsEntriesInPlaceAndKeepsItsComments)
 
 // The consolidation of the registry change log moves its header this way.
 TEST_F(ProfileTest, ASectionReadDeletedAndWrittenBackLandsAtTheEnd) {
-    WriteHostFile(kFile, "[RM]\r\nLogCount=2\r\nMaxPathLen=40\r\n[CK 1]\r\nP=HKEY_USERS\\A\r\n[CK 2]\r\nP=HKEY_USERS\\B\r\n");
+    WriteHostFile(kFile,
+                  "[RM]\r\nLogCount=2\r\nMaxPathLen=40\r\n[CK 1]\r\nP=HKEY_USERS\\A\r\n[CK 2]\r\nP=HKEY_USERS\\B\r\n");
     char saved[100];
     ASSERT_EQ(GetPrivateProfileSectionA("RM", saved, sizeof saved, kFile), 25u);
     ASSERT_TRUE(Set("RM", nullptr, nullptr));

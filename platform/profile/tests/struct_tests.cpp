@@ -48,16 +48,17 @@ TEST_P(BadStructTest, IsRefusedAndLeavesTheCallersDataAlone) {
     EXPECT_EQ(data[2], 0x33);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profile, BadStructTest,
-    ::testing::Values(BadStructCase{"CorruptedChecksum", "01ABFFAC", 3, ERROR_INVALID_DATA},
-                      BadStructCase{"CorruptedByte", "01ABFEAB", 3, ERROR_INVALID_DATA},
-                      BadStructCase{"TooShortForTheSize", "01ABFFAB", 4, ERROR_INVALID_DATA},
-                      BadStructCase{"TooLongForTheSize", "01ABFFAB", 2, ERROR_INVALID_DATA},
-                      BadStructCase{"OddNumberOfDigits", "01ABFFA", 3, ERROR_INVALID_DATA},
-                      BadStructCase{"NotHex", "01ABFGAB", 3, ERROR_INVALID_DATA},
-                      BadStructCase{"MissingKey", nullptr, 3, ERROR_FILE_NOT_FOUND}),
-    [](const ::testing::TestParamInfo<BadStructCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Profile, BadStructTest,
+                         ::testing::Values(BadStructCase{"CorruptedChecksum", "01ABFFAC", 3, ERROR_INVALID_DATA},
+                                           BadStructCase{"CorruptedByte", "01ABFEAB", 3, ERROR_INVALID_DATA},
+                                           BadStructCase{"TooShortForTheSize", "01ABFFAB", 4, ERROR_INVALID_DATA},
+                                           BadStructCase{"TooLongForTheSize", "01ABFFAB", 2, ERROR_INVALID_DATA},
+                                           BadStructCase{"OddNumberOfDigits", "01ABFFA", 3, ERROR_INVALID_DATA},
+                                           BadStructCase{"NotHex", "01ABFGAB", 3, ERROR_INVALID_DATA},
+                                           BadStructCase{"MissingKey", nullptr, 3, ERROR_FILE_NOT_FOUND}),
+                         [](const ::testing::TestParamInfo<BadStructCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ProfileTest, LowerCaseHexReadsAsWell) {
     ASSERT_TRUE(Set("Data", "Bytes", "01abffab"));

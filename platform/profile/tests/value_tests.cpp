@@ -88,10 +88,9 @@ TEST_P(IntTest, ReadsTheLeadingNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, IntTest,
-                         ::testing::Values(IntCase{"42", 5, 42}, IntCase{"  42  ", 5, 42},
-                                           IntCase{"102abc", 5, 102}, IntCase{"abc", 5, 0}, IntCase{"", 5, 0},
-                                           IntCase{"'7'", 5, 7}, IntCase{"+8", 5, 8},
-                                           IntCase{"-5", 5, 0},  // negative values read as 0
+                         ::testing::Values(IntCase{"42", 5, 42}, IntCase{"  42  ", 5, 42}, IntCase{"102abc", 5, 102},
+                                           IntCase{"abc", 5, 0}, IntCase{"", 5, 0}, IntCase{"'7'", 5, 7},
+                                           IntCase{"+8", 5, 8}, IntCase{"-5", 5, 0},  // negative values read as 0
                                            IntCase{"0x1F", 5, 31}, IntCase{"0XffG", 5, 255},
                                            IntCase{"4294967295", 5, 4294967295u},
                                            IntCase{"4294967297", 5, 1},  // beyond 32 bits: wraps

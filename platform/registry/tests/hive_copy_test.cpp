@@ -33,7 +33,8 @@ TEST_F(HiveCopyTest, CopiesMadeDuringAnotherProcesssWritesAreWholeHives) {
         // Values that grow the log until it is rewritten, again and again.
         HKEY churn = nullptr;
         RegOpenKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Churn", &churn);
-        for (unsigned i = 0;; ++i) SetString(churn, ("v" + std::to_string(i % 64)).c_str(), std::string(200 + i % 300, 'x'));
+        for (unsigned i = 0;; ++i)
+            SetString(churn, ("v" + std::to_string(i % 64)).c_str(), std::string(200 + i % 300, 'x'));
     }
     int copies = 0;
     for (; copies < 200; ++copies) {

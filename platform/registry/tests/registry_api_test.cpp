@@ -13,12 +13,12 @@ using RegistryApiTest = RegistryTest;
 TEST_F(RegistryApiTest, CreateReportsNewThenExistingAndOpenFindsTheKey) {
     HKEY created = nullptr, again = nullptr, opened = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\Deep\\Down", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &created, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\Deep\\Down", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &created, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\Deep\\Down", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &again, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\Deep\\Down", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &again, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     EXPECT_NE(created, again) << "every open gives its own handle";
@@ -90,8 +90,8 @@ TEST_F(RegistryApiTest, EveryFunctionRefusesAHandleThatIsNotOpen) {
          [&](HKEY key) { return RegEnumValueA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr); }},
         {"RegQueryInfoKeyA",
          [&](HKEY key) {
-             return RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &size, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr);
+             return RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &size, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
          }},
         {"RegFlushKey", [&](HKEY key) { return RegFlushKey(key); }},
     };
@@ -240,8 +240,8 @@ TEST_F(RegistryApiTest, QueryInfoCountsAndMeasuresTheKey) {
     ASSERT_EQ(SetBytes(key, "LongName", REG_BINARY, "123"), ERROR_SUCCESS);
     ASSERT_EQ(SetBytes(key, "b", REG_BINARY, "1234567"), ERROR_SUCCESS);
     DWORD subkeys, longestSubkey, values, longestName, largestData;
-    ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values,
-                               &longestName, &largestData, nullptr, nullptr),
+    ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestName,
+                               &largestData, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(subkeys, 2u);
     EXPECT_EQ(longestSubkey, 7u);
@@ -281,8 +281,8 @@ TEST_F(RegistryApiTest, NamesCompareWithoutCaseAndKeepTheirFirstCase) {
     HKEY key = CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\MixedCase");
     DWORD disposition = 0;
     HKEY again;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "software\\MIXEDCASE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &again, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "software\\MIXEDCASE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,
+                              &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     ASSERT_EQ(SetString(key, "ValueName", "one"), ERROR_SUCCESS);

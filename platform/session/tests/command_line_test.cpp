@@ -18,13 +18,13 @@ TEST(CommandLine, ProgramReadingsAreTheOnesCreateProcessTries) {
         {"", {}},
         {"   ", {}},
         {"NOTEPAD", {{"NOTEPAD", ""}}},
-        {"  winhelp -n12 C:\\X.HLP", {{"winhelp", "-n12 C:\\X.HLP"}, {"winhelp -n12", "C:\\X.HLP"},
-                                      {"winhelp -n12 C:\\X.HLP", ""}}},
+        {"  winhelp -n12 C:\\X.HLP",
+         {{"winhelp", "-n12 C:\\X.HLP"}, {"winhelp -n12", "C:\\X.HLP"}, {"winhelp -n12 C:\\X.HLP", ""}}},
         {"\"C:\\Program Files\\A.EXE\"  x y", {{"C:\\Program Files\\A.EXE", "x y"}}},
         {"\"C:\\Program Files\\A.EXE\"", {{"C:\\Program Files\\A.EXE", ""}}},
         {"\"C:\\unclosed quote", {{"C:\\unclosed quote", ""}}},
-        {"C:\\Program Files\\A.EXE x", {{"C:\\Program", "Files\\A.EXE x"}, {"C:\\Program Files\\A.EXE", "x"},
-                                        {"C:\\Program Files\\A.EXE x", ""}}},
+        {"C:\\Program Files\\A.EXE x",
+         {{"C:\\Program", "Files\\A.EXE x"}, {"C:\\Program Files\\A.EXE", "x"}, {"C:\\Program Files\\A.EXE x", ""}}},
     };
     for (const auto& test : cases) {
         std::vector<std::pair<std::string, std::string>> got;
@@ -41,8 +41,8 @@ TEST(CommandLine, ArgumentsSplitAsTheCRuntimeSplitsThem) {
         {"x\"y z\"w", {"xy zw"}},
         {"\"\"", {""}},
         {"C:\\DIR\\ end\\", {"C:\\DIR\\", "end\\"}},
-        {"a\\\\\"b c\"", {"a\\b c"}},      // two backslashes before a quote: one, and the quote groups
-        {"a\\\"b", {"a\"b"}},              // one backslash before a quote: a literal quote
+        {"a\\\\\"b c\"", {"a\\b c"}},            // two backslashes before a quote: one, and the quote groups
+        {"a\\\"b", {"a\"b"}},                    // one backslash before a quote: a literal quote
         {"\"say \"\"hi\"\"\"", {"say \"hi\""}},  // a doubled quote inside quotes
     };
     for (const auto& [line, expected] : cases)

@@ -25,11 +25,13 @@ protected:
     std::string MarksPath() const { return Root() + "/marks.txt"; }
     std::string Marks() const {
         std::string marks;
-        WaitFor([&] {
-            std::ifstream in(MarksPath());
-            std::getline(in, marks);
-            return !marks.empty();
-        }, 10000);
+        WaitFor(
+            [&] {
+                std::ifstream in(MarksPath());
+                std::getline(in, marks);
+                return !marks.empty();
+            },
+            10000);
         return marks;
     }
     std::string LogLine(const std::string& windowsPath) const {
@@ -62,9 +64,9 @@ TEST_F(ProcessStartTest, WinExecStartsTheProgramWithItsArgumentsInTheCallersDire
 }
 
 TEST_F(ProcessStartTest, ProgramPathsMayBeShortUnquotedOrWithoutExtension) {
-    for (const char* commandLine : {"C:\\PROGRA~1\\TEST\\LINEPROG.EXE C:\\SHORT.TXT",
-                                    "C:\\Program Files\\Test\\LINEPROG.EXE C:\\UNQUOTED.TXT",
-                                    "C:\\Program Files\\Test\\lineprog C:\\NOEXT.TXT"})
+    for (const char* commandLine :
+         {"C:\\PROGRA~1\\TEST\\LINEPROG.EXE C:\\SHORT.TXT", "C:\\Program Files\\Test\\LINEPROG.EXE C:\\UNQUOTED.TXT",
+          "C:\\Program Files\\Test\\lineprog C:\\NOEXT.TXT"})
         EXPECT_GE(WinExec(commandLine, SW_SHOWNORMAL), kWinExecSucceeded) << commandLine;
     for (const char* log : {"C:\\SHORT.TXT", "C:\\UNQUOTED.TXT", "C:\\NOEXT.TXT"})
         EXPECT_NE(LogLine(log).find("args= cwd="), std::string::npos) << log;
@@ -104,8 +106,8 @@ TEST_F(ProcessStartTest, CreateProcessGivesHandlesToWaitForAndTheExitCode) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     char commandLine[] = "C:\\PROGRA~1\\TEST\\LINEPROG.EXE C:\\LOG.TXT exit 7";
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &information));
+    ASSERT_TRUE(
+        CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &information));
     EXPECT_NE(information.dwProcessId, 0u);
     EXPECT_EQ(WaitForSingleObject(information.hProcess, 20000), WAIT_OBJECT_0);
     DWORD exitCode = 0;
@@ -122,8 +124,8 @@ TEST_F(ProcessStartTest, ARunningProcessIsStillActiveUntilItEnds) {
     PROCESS_INFORMATION information{};
     STARTUPINFOA startup{};
     char commandLine[] = "C:\\PROGRA~1\\TEST\\LINEPROG.EXE C:\\LOG.TXT stay";
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &information));
+    ASSERT_TRUE(
+        CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &information));
     ASSERT_TRUE(WaitForLines("C:\\LOG.TXT", 1));
     DWORD exitCode = 0;
     EXPECT_EQ(WaitForSingleObject(information.hProcess, 50), static_cast<DWORD>(WAIT_TIMEOUT));

@@ -43,9 +43,9 @@ bool SessionMachine::WaitForLines(const std::string& windowsPath, size_t count, 
 void SessionMachine::SetStartValue(const char* key, const char* name, const std::string& commandLine) {
     HKEY handle = nullptr;
     std::string path = std::string("Software\\Microsoft\\Windows\\CurrentVersion\\") + key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(commandLine.c_str()),
                              static_cast<DWORD>(commandLine.size() + 1)),
               ERROR_SUCCESS);

@@ -44,8 +44,7 @@ protected:
         for (const auto& entry : fs::directory_iterator("/proc", ec)) {
             ProcessIdentity process;
             std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos ||
-                !IdentifyProcess(std::stoi(name), process))
+            if (name.find_first_not_of("0123456789") != std::string::npos || !IdentifyProcess(std::stoi(name), process))
                 continue;
             std::error_code linkError;
             if (fs::read_symlink(entry.path() / "exe", linkError) == program) ++copies;
@@ -100,9 +99,13 @@ TEST_F(SessionTest, BootStartsWhatWindowsStartsInWindowsOrder) {
     WriteHostFile(startUp + "\\desktop.ini", "[.ShellClassInfo]\n");
 
     CommandResult boot = Boot();
-    const char* order[] = {"RunOnce \"Once\": started", "Run \"Always\": started", "WIN.INI load: started",
-                           "WIN.INI run: started C:\\TOOLS\\RUNA.EXE", "WIN.INI run: started C:\\TOOLS\\RUNB.EXE",
-                           "StartUp \"Line program.lnk\": started", "StartUp \"STARTER.EXE\": started"};
+    const char* order[] = {"RunOnce \"Once\": started",
+                           "Run \"Always\": started",
+                           "WIN.INI load: started",
+                           "WIN.INI run: started C:\\TOOLS\\RUNA.EXE",
+                           "WIN.INI run: started C:\\TOOLS\\RUNB.EXE",
+                           "StartUp \"Line program.lnk\": started",
+                           "StartUp \"STARTER.EXE\": started"};
     size_t previous = 0;
     for (const char* step : order) {
         size_t at = boot.out.find(step);

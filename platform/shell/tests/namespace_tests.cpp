@@ -62,9 +62,9 @@ TEST_F(NamespaceTest, EnumerationListsWhatTheFlagsAskForInNameOrder) {
         {SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, {"Accessories", "Beta", "Hidden", "StartUp", "zeta"}},
         {0, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Listing(programs, c.flags), c.names) << "flags " << c.flags;
-    EXPECT_EQ(Listing(Desktop(), SHCONTF_FOLDERS), (std::vector<std::string>{"C:\\"})) << "the desktop holds the drives";
+    for (const Case& c : cases) EXPECT_EQ(Listing(programs, c.flags), c.names) << "flags " << c.flags;
+    EXPECT_EQ(Listing(Desktop(), SHCONTF_FOLDERS), (std::vector<std::string>{"C:\\"}))
+        << "the desktop holds the drives";
     EXPECT_EQ(Listing(Desktop(), SHCONTF_NONFOLDERS), (std::vector<std::string>{}));
     EXPECT_EQ(programs->Release(), 0u);
 }
@@ -90,8 +90,7 @@ TEST_F(NamespaceTest, BindingFollowsItemListsOfAnyDepth) {
     LPITEMIDLIST drive = ListOf({"C:\\", "WINDOWS"});
     EXPECT_EQ(NameOf(Desktop(), drive, SHGDN_FORPARSING), "C:\\WINDOWS");
     Allocator()->Free(drive);
-    for (LPITEMIDLIST list : {tools, empty})
-        Allocator()->Free(list);
+    for (LPITEMIDLIST list : {tools, empty}) Allocator()->Free(list);
 }
 
 TEST_F(NamespaceTest, BindingRefusesWhatIsNoFolder) {
@@ -128,8 +127,7 @@ TEST_F(NamespaceTest, BindingRefusesWhatIsNoFolder) {
     char path[MAX_PATH] = "untouched";
     EXPECT_FALSE(SHGetPathFromIDListA(notADrive, path));
     EXPECT_STREQ(path, "");
-    for (LPITEMIDLIST list : {beta, notADrive})
-        Allocator()->Free(list);
+    for (LPITEMIDLIST list : {beta, notADrive}) Allocator()->Free(list);
     EXPECT_EQ(programs->Release(), 0u);
 }
 

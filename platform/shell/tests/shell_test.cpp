@@ -52,8 +52,7 @@ std::vector<std::string> ShellTest::Listing(IShellFolder* folder, DWORD flags) {
 
 LPITEMIDLIST ShellTest::ListOf(const std::vector<std::string>& names) {
     size_t size = 2;
-    for (const std::string& name : names)
-        size += 2 + name.size() + 1;
+    for (const std::string& name : names) size += 2 + name.size() + 1;
     auto* list = static_cast<BYTE*>(Allocator()->Alloc(size));
     BYTE* at = list;
     for (const std::string& name : names) {

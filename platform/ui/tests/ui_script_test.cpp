@@ -83,8 +83,7 @@ TEST(UiScriptTest, ProblemsNameTheirLinesAndSpoilOnlyTheirRule) {
         "  press OK now\n"            // 11: left over
         "  press OK\n");              // 12: fine
     std::vector<int> lines;
-    for (const ScriptProblem& problem : script.Problems())
-        lines.push_back(problem.line);
+    for (const ScriptProblem& problem : script.Problems()) lines.push_back(problem.line);
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5, 7, 8, 9, 10, 11}));
     ASSERT_EQ(script.Rules().size(), 1u);
     EXPECT_EQ(script.Rules()[0].line, 6);

@@ -57,8 +57,7 @@ TEST(UiTextTest, PatternsMatchWithoutRegardToCase) {
         {"a*b*c", "aXXbYYbZZc", true},
         {"a*b*c", "aXXbYYbZZ", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MatchesPattern(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;
+    for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;
 }
 
 TEST(UiTextTest, LabelsCompareAsAPersonReadsThem) {

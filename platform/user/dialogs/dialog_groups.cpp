@@ -18,11 +18,9 @@ std::vector<HWND> GroupOf(HWND control) {
     auto at = std::find(siblings.begin(), siblings.end(), control);
     if (at == siblings.end()) return {control};
     auto first = at;
-    while (first != siblings.begin() && !HasStyle(*first, WS_GROUP))
-        --first;
+    while (first != siblings.begin() && !HasStyle(*first, WS_GROUP)) --first;
     auto last = at + 1;
-    while (last != siblings.end() && !HasStyle(*last, WS_GROUP))
-        ++last;
+    while (last != siblings.end() && !HasStyle(*last, WS_GROUP)) ++last;
     return std::vector<HWND>(first, last);
 }
 

@@ -57,8 +57,7 @@ extern "C" UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslat
     if (lpTranslated) *lpTranslated = FALSE;
     GetDlgItemTextA(hDlg, nIDDlgItem, text, sizeof text);
     const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     bool negative = bSigned && *p == '-';
     if (negative) ++p;
     if (*p < '0' || *p > '9') return 0;
@@ -67,8 +66,7 @@ extern "C" UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslat
         value = value * 10 + (*p - '0');
         if (value > (bSigned ? 0x80000000LL : 0xFFFFFFFFLL)) return 0;
     }
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     if (*p || (bSigned && !negative && value > 0x7FFFFFFFLL)) return 0;
     if (lpTranslated) *lpTranslated = TRUE;
     return static_cast<UINT>(negative ? -value : value);

@@ -17,8 +17,7 @@ namespace {
 // The dialog's direct child that holds `window` (a control inside a control counts as
 // the outer one), or null.
 HWND ChildOfDialog(HWND dialog, HWND window) {
-    while (window && GetParent(window) != dialog)
-        window = GetParent(window);
+    while (window && GetParent(window) != dialog) window = GetParent(window);
     return window;
 }
 

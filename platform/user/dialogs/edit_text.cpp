@@ -68,8 +68,7 @@ bool EditText::DeleteForward() {
 
 int EditText::LineCount() const {
     int lines = 1;
-    for (size_t at = m_text.find(kLineEnd); at != std::string::npos; at = m_text.find(kLineEnd, at + 2))
-        ++lines;
+    for (size_t at = m_text.find(kLineEnd); at != std::string::npos; at = m_text.find(kLineEnd, at + 2)) ++lines;
     return lines;
 }
 

@@ -77,8 +77,7 @@ LRESULT GetSelectedItems(const ListBoxModel& model, WPARAM most, LPARAM buffer) 
 LRESULT SelectRange(ListBoxModel& model, bool select, int first, int last) {
     if (!model.IsMultiple()) return LB_ERR;
     if (first > last) std::swap(first, last);
-    for (int i = std::max(first, 0); i <= last && i < model.Count(); ++i)
-        model.SetSelected(i, select);
+    for (int i = std::max(first, 0); i <= last && i < model.Count(); ++i) model.SetSelected(i, select);
     return LB_OKAY;
 }
 

@@ -8,7 +8,8 @@
 namespace w95::user {
 
 ListBoxModel::ListBoxModel(bool sorted, bool hasStrings, SelectionMode mode)
-    : m_sorted(sorted && hasStrings), m_hasStrings(hasStrings), m_mode(mode) {}
+    : m_sorted(sorted && hasStrings), m_hasStrings(hasStrings), m_mode(mode) {
+}
 
 int ListBoxModel::InsertAt(int index, const std::string& text, ULONG_PTR data) {
     if (Count() >= kMaxItems) return LB_ERRSPACE;
@@ -48,8 +49,7 @@ void ListBoxModel::Reset() {
 
 bool ListBoxModel::SetData(int index, ULONG_PTR data) {
     if (index == -1) {
-        for (Item& item : m_items)
-            item.data = data;
+        for (Item& item : m_items) item.data = data;
         return true;
     }
     if (!IsValid(index)) return false;
@@ -91,8 +91,7 @@ int ListBoxModel::CurrentSelection() const {
 }
 
 void ListBoxModel::ClearSelection() {
-    for (Item& item : m_items)
-        item.selected = false;
+    for (Item& item : m_items) item.selected = false;
 }
 
 bool ListBoxModel::SetCurrentSelection(int index) {
@@ -106,8 +105,7 @@ bool ListBoxModel::SetCurrentSelection(int index) {
 bool ListBoxModel::SetSelected(int index, bool selected) {
     if (!IsMultiple() || index < -1 || index >= Count()) return false;
     if (index == -1) {
-        for (Item& item : m_items)
-            item.selected = selected;
+        for (Item& item : m_items) item.selected = selected;
         return true;
     }
     m_items[static_cast<size_t>(index)].selected = selected;
@@ -145,15 +143,13 @@ bool ListBoxModel::SetAnchor(int index) {
 
 std::vector<bool> ListBoxModel::Selection() const {
     std::vector<bool> flags;
-    for (const Item& item : m_items)
-        flags.push_back(item.selected);
+    for (const Item& item : m_items) flags.push_back(item.selected);
     return flags;
 }
 
 void ListBoxModel::SelectRange(int from, int to) {
     if (from > to) std::swap(from, to);
-    for (int i = std::max(from, 0); i <= to; ++i)
-        m_items[static_cast<size_t>(i)].selected = true;
+    for (int i = std::max(from, 0); i <= to; ++i) m_items[static_cast<size_t>(i)].selected = true;
 }
 
 bool ListBoxModel::Click(int index, bool shift, bool control) {

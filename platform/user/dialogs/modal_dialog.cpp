@@ -13,8 +13,7 @@ namespace w95::user {
 
 // A dialog is owned by the top-level window of the window it is given.
 static HWND OwnerFor(HWND parent) {
-    while (parent && (StyleOf(parent) & WS_CHILD))
-        parent = GetParent(parent);
+    while (parent && (StyleOf(parent) & WS_CHILD)) parent = GetParent(parent);
     return parent;
 }
 

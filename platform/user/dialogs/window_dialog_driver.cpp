@@ -34,7 +34,8 @@ static bool IsButtonKind(ui::ControlKind kind) {
            kind == ui::ControlKind::RadioButton;
 }
 
-WindowDialogDriver::WindowDialogDriver(HWND dialog) : m_dialog(dialog), m_state(DialogStateOf(dialog)) {}
+WindowDialogDriver::WindowDialogDriver(HWND dialog) : m_dialog(dialog), m_state(DialogStateOf(dialog)) {
+}
 
 int WindowDialogDriver::TemplateId() const {
     return m_state ? m_state->templateId : 0;

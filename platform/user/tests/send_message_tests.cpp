@@ -35,7 +35,8 @@ public:
         std::promise<std::pair<HWND, DWORD>> ready;
         auto started = ready.get_future();
         m_thread = std::thread([&ready] {
-            HWND hwnd = CreateWindowExA(0, "Worker", "worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+            HWND hwnd =
+                CreateWindowExA(0, "Worker", "worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
             ready.set_value({hwnd, GetCurrentThreadId()});
             MSG message;
             while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);

@@ -25,9 +25,8 @@ TEST_F(Lifecycle, CreationSendsWindowsMessagesInOrder) {
     EXPECT_EQ(MessageLog::Instance().Of(child, kCreationMessages),
               (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     auto messages = MessageLog::Instance().Messages();
-    auto notify = std::find_if(messages.begin(), messages.end(), [&](const LoggedMessage& m) {
-        return m.hwnd == top && m.message == WM_PARENTNOTIFY;
-    });
+    auto notify = std::find_if(messages.begin(), messages.end(),
+                               [&](const LoggedMessage& m) { return m.hwnd == top && m.message == WM_PARENTNOTIFY; });
     ASSERT_NE(notify, messages.end());
     EXPECT_EQ(notify->wParam, MAKEWPARAM(WM_CREATE, 7));
     EXPECT_EQ(notify->lParam, reinterpret_cast<LPARAM>(child));
@@ -207,8 +206,9 @@ TEST_F(Lifecycle, AttachedStateLivesUntilAfterNcDestroy) {
 
 TEST_F(Lifecycle, WindowsOfAnEndedThreadDisappear) {
     HWND made = nullptr;
-    std::thread([&] { made = CreateWindowExA(0, kClass, "worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); })
-        .join();
+    std::thread([&] {
+        made = CreateWindowExA(0, kClass, "worker", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    }).join();
     ASSERT_TRUE(made);
     EXPECT_FALSE(IsWindow(made));
     EXPECT_EQ(SendMessageA(made, WM_USER, 0, 0), 0);

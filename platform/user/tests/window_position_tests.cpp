@@ -124,7 +124,8 @@ TEST_F(WindowPosition, ActivationTellsBothWindows) {
     EXPECT_EQ(SetActiveWindow(second), first);
     using Step = std::pair<HWND, UINT>;
     EXPECT_EQ(MessageLog::Instance().Sequence({WM_NCACTIVATE, WM_ACTIVATE}),
-              (std::vector<Step>{{first, WM_NCACTIVATE}, {first, WM_ACTIVATE}, {second, WM_NCACTIVATE}, {second, WM_ACTIVATE}}));
+              (std::vector<Step>{
+                  {first, WM_NCACTIVATE}, {first, WM_ACTIVATE}, {second, WM_NCACTIVATE}, {second, WM_ACTIVATE}}));
     EXPECT_EQ(GetTopWindow(nullptr), second) << "activation brings a window to the top";
     EXPECT_TRUE(SetForegroundWindow(first));
     EXPECT_EQ(GetForegroundWindow(), first);

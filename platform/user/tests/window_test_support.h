@@ -48,9 +48,7 @@ protected:
     // A window of the recording class; destroyed at the end of the test if still there.
     HWND Make(const char* title = "", DWORD style = WS_OVERLAPPEDWINDOW, HWND parent = nullptr, int id = 0,
               DWORD exStyle = 0);
-    HWND MakeChild(HWND parent, int id, DWORD style = WS_CHILD | WS_VISIBLE) {
-        return Make("", style, parent, id);
-    }
+    HWND MakeChild(HWND parent, int id, DWORD style = WS_CHILD | WS_VISIBLE) { return Make("", style, parent, id); }
 
 private:
     std::vector<HWND> m_made;

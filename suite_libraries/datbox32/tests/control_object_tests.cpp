@@ -39,9 +39,8 @@ TEST_F(ControlObjectTest, EachTagCountsItsOwnIDsAndTheCountsOutliveTheManager) {
     CControlObjectManager later(kDataDirectory);
     EXPECT_EQ(later.GenerateNewID(CONTROL_TAG_SHOT), 4u);
     EXPECT_EQ(later.GenerateNewID(CONTROL_TAG_COMP), 10u);
-    int childID = RunChild([] {
-        return static_cast<int>(CControlObjectManager(kDataDirectory).GenerateNewID(CONTROL_TAG_SHOT));
-    });
+    int childID = RunChild(
+        [] { return static_cast<int>(CControlObjectManager(kDataDirectory).GenerateNewID(CONTROL_TAG_SHOT)); });
     EXPECT_EQ(childID, 5) << "another process counts on";
     EXPECT_EQ(m_controls.GenerateNewID(CONTROL_TAG_SHOT), 6u);
 }

@@ -4,8 +4,8 @@
 
 #define LONG_ROW                                                                          \
     "A row longer than the first buffer CMessageString tries, so that it has to grow it " \
-    "to read the whole text: one hundred characters and then some more of them, and "  \
-    "still more, until the row is well past two hundred and fifty-six characters long, " \
+    "to read the whole text: one hundred characters and then some more of them, and "     \
+    "still more, until the row is well past two hundred and fifty-six characters long, "  \
     "which it is by now. End."
 
 static const W95_RESOURCE kResources[] = {

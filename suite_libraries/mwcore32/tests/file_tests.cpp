@@ -24,8 +24,12 @@ TEST_F(FileTest, ExistenceAndSizeTellFilesFromDirectoriesAndMissingOnes) {
         long size;
     };
     const Case cases[] = {
-        {"C:\\DATA\\FIVE.TXT", 1, 5}, {"c:\\data\\five.txt", 1, 5}, {"C:\\DATA\\EMPTY.TXT", 1, 0},
-        {"C:\\DATA\\NONE.TXT", 0, -1}, {"C:\\DATA", 0, -1},         {"C:\\DATA\\*.TXT", 0, -1},
+        {"C:\\DATA\\FIVE.TXT", 1, 5},
+        {"c:\\data\\five.txt", 1, 5},
+        {"C:\\DATA\\EMPTY.TXT", 1, 0},
+        {"C:\\DATA\\NONE.TXT", 0, -1},
+        {"C:\\DATA", 0, -1},
+        {"C:\\DATA\\*.TXT", 0, -1},
         {"", 0, -1},
     };
     for (const Case& c : cases) {

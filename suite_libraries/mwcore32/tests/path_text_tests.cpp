@@ -110,12 +110,9 @@ TEST_F(PathTest, TrimmingTakesTheGivenCharactersOffBothEnds) {
         const char* trimmed;
     };
     const Case cases[] = {
-        {" \t\r\n", " \t\r\n", ""},
-        {"  [windows] \r\n", " \t\r\n", "[windows]"},
-        {"x y", " ", "x y"},
-        {"--a--", "-", "a"},
-        {"abc", "", "abc"},
-        {"", " ", ""},
+        {" \t\r\n", " \t\r\n", ""}, {"  [windows] \r\n", " \t\r\n", "[windows]"},
+        {"x y", " ", "x y"},        {"--a--", "-", "a"},
+        {"abc", "", "abc"},         {"", " ", ""},
     };
     for (const Case& c : cases) {
         char buffer[32];
@@ -128,13 +125,15 @@ TEST_F(PathTest, TrimmingTakesTheGivenCharactersOffBothEnds) {
 std::vector<std::string> AllLines(const std::string& text, UINT cchLine = MW_LINE_BUFFER_SIZE) {
     std::vector<std::string> lines;
     std::vector<char> line(cchLine);
-    for (LPCSTR p = text.c_str(); (p = MwGetNextLine(p, line.data(), cchLine)) != nullptr;) lines.push_back(line.data());
+    for (LPCSTR p = text.c_str(); (p = MwGetNextLine(p, line.data(), cchLine)) != nullptr;)
+        lines.push_back(line.data());
     return lines;
 }
 
 TEST_F(PathTest, LinesEndAtCrLfOrLfAndOverlongOnesContinueAsTheNextLine) {
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(AllLines("[boot]\r\nshell=Explorer.exe\r\n\r\nlast"), (Lines{"[boot]", "shell=Explorer.exe", "", "last"}));
+    EXPECT_EQ(AllLines("[boot]\r\nshell=Explorer.exe\r\n\r\nlast"),
+              (Lines{"[boot]", "shell=Explorer.exe", "", "last"}));
     EXPECT_EQ(AllLines("one\ntwo\n"), (Lines{"one", "two"}));
     EXPECT_EQ(AllLines("\n\nx"), (Lines{"", "", "x"}));
     EXPECT_EQ(AllLines("bare\rreturn\r\n"), (Lines{"bare\rreturn"}));
@@ -190,24 +189,56 @@ TEST_F(PathTest, EveryExportIsFoundByItsOrdinalAndByItsName) {
         const char* name;
         void* function;
     };
-#define EXPORT(ordinal, function) {ordinal, #function, reinterpret_cast<void*>(&function)}
+#define EXPORT(ordinal, function) \
+    { ordinal, #function, reinterpret_cast<void*>(&function) }
     const Export exports[] = {
-        EXPORT(117, MwFileExists),        EXPORT(79, MwGetFileSize),          EXPORT(27, MwGetFileStamp),
-        EXPORT(39, MwDeleteFile),         EXPORT(41, MwCopyFile),             EXPORT(249, MwAppendFile),
-        EXPORT(233, MwDeleteMatchingFiles), EXPORT(34, MwFindFile),         EXPORT(69, MwCreateFile),
-        EXPORT(70, MwOpenFile),           EXPORT(75, MwReadFile),             EXPORT(74, MwReadWholeFile),
-        EXPORT(78, MwGetOpenFileSize),    EXPORT(83, MwSeekToStart),          EXPORT(89, MwWriteAt),
-        EXPORT(84, MwCloseFile),          EXPORT(254, MwCopyFileBytes),       EXPORT(6, MwDirectoryExists),
-        EXPORT(255, MwIsDirectoryEmpty),  EXPORT(18, MwCreateDirectory),      EXPORT(19, MwCreateDirectoryPath),
-        EXPORT(256, MwRemoveEmptyDirectory), EXPORT(7, MwSplitPath),        EXPORT(40, MwAddTrailingBackslash),
-        EXPORT(131, MwDropTrailingBackslash), EXPORT(134, MwEndsWithBackslash), EXPORT(128, MwGetModuleDirectory),
-        EXPORT(145, MwTrimChars),         EXPORT(151, MwGetNextLine),         EXPORT(262, MwRemoveListEntries),
-        EXPORT(120, MwAllocate),          EXPORT(121, MwFree),                EXPORT(42, MwSuiteMessageBox),
-        EXPORT(165, MwStringMessageBox),  EXPORT(95, MwShowNotice),           EXPORT(96, MwCloseNotice),
-        EXPORT(502, MwDialogBoxParam),    EXPORT(506, MwEndDialog),           EXPORT(94, MwCenterWindow),
-        EXPORT(46, MwGetClientWidth),     EXPORT(218, MwGetListBoxSelection), EXPORT(229, MwEnumDatabaseSection),
-        EXPORT(36, MwGetBootDrive),       EXPORT(33, MwDriveLetter),          EXPORT(245, MwMayTrackRegistry),
-        EXPORT(246, MwRestartWindows),    EXPORT(403, MwInitializeProcess),
+        EXPORT(117, MwFileExists),
+        EXPORT(79, MwGetFileSize),
+        EXPORT(27, MwGetFileStamp),
+        EXPORT(39, MwDeleteFile),
+        EXPORT(41, MwCopyFile),
+        EXPORT(249, MwAppendFile),
+        EXPORT(233, MwDeleteMatchingFiles),
+        EXPORT(34, MwFindFile),
+        EXPORT(69, MwCreateFile),
+        EXPORT(70, MwOpenFile),
+        EXPORT(75, MwReadFile),
+        EXPORT(74, MwReadWholeFile),
+        EXPORT(78, MwGetOpenFileSize),
+        EXPORT(83, MwSeekToStart),
+        EXPORT(89, MwWriteAt),
+        EXPORT(84, MwCloseFile),
+        EXPORT(254, MwCopyFileBytes),
+        EXPORT(6, MwDirectoryExists),
+        EXPORT(255, MwIsDirectoryEmpty),
+        EXPORT(18, MwCreateDirectory),
+        EXPORT(19, MwCreateDirectoryPath),
+        EXPORT(256, MwRemoveEmptyDirectory),
+        EXPORT(7, MwSplitPath),
+        EXPORT(40, MwAddTrailingBackslash),
+        EXPORT(131, MwDropTrailingBackslash),
+        EXPORT(134, MwEndsWithBackslash),
+        EXPORT(128, MwGetModuleDirectory),
+        EXPORT(145, MwTrimChars),
+        EXPORT(151, MwGetNextLine),
+        EXPORT(262, MwRemoveListEntries),
+        EXPORT(120, MwAllocate),
+        EXPORT(121, MwFree),
+        EXPORT(42, MwSuiteMessageBox),
+        EXPORT(165, MwStringMessageBox),
+        EXPORT(95, MwShowNotice),
+        EXPORT(96, MwCloseNotice),
+        EXPORT(502, MwDialogBoxParam),
+        EXPORT(506, MwEndDialog),
+        EXPORT(94, MwCenterWindow),
+        EXPORT(46, MwGetClientWidth),
+        EXPORT(218, MwGetListBoxSelection),
+        EXPORT(229, MwEnumDatabaseSection),
+        EXPORT(36, MwGetBootDrive),
+        EXPORT(33, MwDriveLetter),
+        EXPORT(245, MwMayTrackRegistry),
+        EXPORT(246, MwRestartWindows),
+        EXPORT(403, MwInitializeProcess),
     };
 #undef EXPORT
     for (const Export& e : exports) {

@@ -29,13 +29,13 @@ TEST_F(SystemTest, TheDatabaseCallsBackOncePerEntryOfTheSectionInFileOrder) {
                   "[Track Network]\r\nNET.CFG\r\n; a comment\r\n\r\n  STARTNET.BAT  \r\nNWCLIENT.INI = kept\r\n"
                   "[Other]\r\nOTHER.CFG\r\n");
     Entries entries;
-    EXPECT_EQ(MwEnumDatabaseSection(database.c_str(), "track network", CollectEntry, reinterpret_cast<LPARAM>(&entries)),
-              3);
+    EXPECT_EQ(
+        MwEnumDatabaseSection(database.c_str(), "track network", CollectEntry, reinterpret_cast<LPARAM>(&entries)), 3);
     EXPECT_EQ(entries, (Entries{{"NET.CFG", ""}, {"STARTNET.BAT", ""}, {"NWCLIENT.INI", "kept"}}));
 
     entries.clear();
-    EXPECT_EQ(MwEnumDatabaseSection(database.c_str(), "Track Network", StopAfterTwo, reinterpret_cast<LPARAM>(&entries)),
-              2);
+    EXPECT_EQ(
+        MwEnumDatabaseSection(database.c_str(), "Track Network", StopAfterTwo, reinterpret_cast<LPARAM>(&entries)), 2);
     EXPECT_EQ(entries.size(), 2u) << "the callback stops the walk";
 
     entries.clear();

@@ -20,8 +20,8 @@ protected:
         windowClass.lpszClassName = "MwCoreTestWindow";
         WNDCLASSA existing;
         if (!GetClassInfoA(nullptr, windowClass.lpszClassName, &existing)) RegisterClassA(&windowClass);
-        return CreateWindowExA(0, windowClass.lpszClassName, "Test", dwStyle, x, y, cx, cy, hwndOwner, nullptr,
-                               nullptr, nullptr);
+        return CreateWindowExA(0, windowClass.lpszClassName, "Test", dwStyle, x, y, cx, cy, hwndOwner, nullptr, nullptr,
+                               nullptr);
     }
 };
 
@@ -153,8 +153,8 @@ TEST_F(UiTest, TheSelectionOfAMultiSelectListBoxComesAsAnArrayWithItsCount) {
     HWND parent = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
     HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_MULTIPLESEL, 0, 0, 160, 100, parent,
                                 nullptr, nullptr, nullptr);
-    HWND single = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 0, 100, 160, 100, parent, nullptr,
-                                  nullptr, nullptr);
+    HWND single =
+        CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 0, 100, 160, 100, parent, nullptr, nullptr, nullptr);
     ASSERT_NE(list, nullptr);
     for (const char* item : {"newest", "second", "third", "fourth"}) {
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));

@@ -45,7 +45,8 @@ TEST_F(Mwreg32Test, ATextValueIsReadWithItsNul) {
     DWORD dwType = REG_SZ;
     char szBuffer[MAX_PATH];
     std::memset(szBuffer, 'x', sizeof szBuffer);
-    EXPECT_EQ(MWRegQueryValue(HKEY_LOCAL_MACHINE, kKey, "Mendwell Install Path", &dwType, szBuffer, sizeof szBuffer), 1);
+    EXPECT_EQ(MWRegQueryValue(HKEY_LOCAL_MACHINE, kKey, "Mendwell Install Path", &dwType, szBuffer, sizeof szBuffer),
+              1);
     EXPECT_STREQ(szBuffer, "C:\\Program Files\\Mendwell\\");
     EXPECT_EQ(dwType, static_cast<DWORD>(REG_SZ));
 }
@@ -60,11 +61,10 @@ TEST_F(Mwreg32Test, AMissingWrongTypedOrOverlongValueIsNotRead) {
         LPCSTR lpName;
         DWORD cbBuffer;
     } cases[] = {
-        {kKey, "Missing", MAX_PATH},
-        {"SOFTWARE\\Halcyra Inc\\Absent", "Number", MAX_PATH},
-        {kKey, "Number", MAX_PATH},      // not text
-        {kKey, "Long", 20},              // no room for the NUL
-        {kKey, "Unterminated", 4},       // fills the buffer without a NUL
+        {kKey, "Missing", MAX_PATH}, {"SOFTWARE\\Halcyra Inc\\Absent", "Number", MAX_PATH},
+        {kKey, "Number", MAX_PATH},  // not text
+        {kKey, "Long", 20},          // no room for the NUL
+        {kKey, "Unterminated", 4},   // fills the buffer without a NUL
     };
     for (const Case& c : cases) {
         DWORD dwType = REG_SZ;

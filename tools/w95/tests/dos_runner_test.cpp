@@ -18,8 +18,7 @@ namespace {
 // (a CD-ROM), and a private TMPDIR to see what the runner leaves behind.
 class DosRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "dos-runner-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
@@ -30,13 +29,11 @@ protected:
         for (const char* name : {"PROBE.COM", "HANG.COM"})
             fs::copy_file(fs::path(W95_DOS_FIXTURE_DIR) / name, m_root / "C" / "TOOLS" / name);
 
-        if (const char* tmpdir = std::getenv("TMPDIR"))
-            m_savedTmpdir = tmpdir;
+        if (const char* tmpdir = std::getenv("TMPDIR")) m_savedTmpdir = tmpdir;
         setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_savedTmpdir)
             setenv("TMPDIR", m_savedTmpdir->c_str(), 1);
         else
@@ -44,8 +41,7 @@ protected:
         fs::remove_all(m_root);
     }
 
-    w95::DosRunRequest Request(std::string program, std::vector<std::string> args = {}) const
-    {
+    w95::DosRunRequest Request(std::string program, std::vector<std::string> args = {}) const {
         return {{{'C', (m_root / "C").string(), false}, {'D', (m_root / "D").string(), true}},
                 std::move(program),
                 "C:\\WORK",
@@ -58,8 +54,7 @@ protected:
     std::optional<std::string> m_savedTmpdir;
 };
 
-TEST_F(DosRunnerTest, PassesArgumentsAndReturnsExitCodeAndOutputUnchanged)
-{
+TEST_F(DosRunnerTest, PassesArgumentsAndReturnsExitCodeAndOutputUnchanged) {
     struct Case {
         std::vector<std::string> args;
         std::string output;
@@ -83,8 +78,7 @@ TEST_F(DosRunnerTest, PassesArgumentsAndReturnsExitCodeAndOutputUnchanged)
     EXPECT_TRUE(TemporaryFolderIsEmpty()) << "the runner left files in TMPDIR";
 }
 
-TEST_F(DosRunnerTest, RefusesArgumentsThatWouldChangeTheCommandLine)
-{
+TEST_F(DosRunnerTest, RefusesArgumentsThatWouldChangeTheCommandLine) {
     for (const char* arg : {"a|b", "a<b", "a>b", "a&b", "a%b", "a\"b", "a\rb", "a\nb", "a\x1a"}) {
         const w95::DosRunResult result = w95::RunDosProgram(Request("C:\\TOOLS\\PROBE.COM", {"1", arg}));
         EXPECT_FALSE(result.started) << arg;
@@ -93,8 +87,7 @@ TEST_F(DosRunnerTest, RefusesArgumentsThatWouldChangeTheCommandLine)
     }
 }
 
-TEST_F(DosRunnerTest, RefusesRequestsItCannotCarryOut)
-{
+TEST_F(DosRunnerTest, RefusesRequestsItCannotCarryOut) {
     struct Case {
         const char* what;
         w95::DosRunRequest request;
@@ -106,16 +99,34 @@ TEST_F(DosRunnerTest, RefusesRequestsItCannotCarryOut)
         change(request);
         cases.push_back({what, request, error});
     };
-    add("relative program", [](auto& r) { r.program = "TOOLS\\PROBE.COM"; }, "is not a DOS path");
-    add("long name", [](auto& r) { r.program = "C:\\MY TOOLS\\PROBE.COM"; }, "short (8.3) form");
-    add("unknown drive", [](auto& r) { r.program = "Q:\\PROBE.COM"; }, "does not have");
-    add("directory without drive", [](auto& r) { r.currentDirectory = "\\WORK"; }, "is not a DOS path");
-    add("redirection in path", [](auto& r) { r.currentDirectory = "C:\\WORK>NUL"; }, "would change");
-    add("drive Z", [](auto& r) { r.drives.push_back({'Z', r.drives[0].hostDir, false}); }, "keeps Z:");
-    add("drive twice", [](auto& r) { r.drives.push_back({'c', r.drives[1].hostDir, false}); }, "given twice");
-    add("missing folder", [this](auto& r) { r.drives[1].hostDir = (m_root / "E").string(); }, "not a directory");
-    add("no timeout", [](auto& r) { r.timeoutSeconds = 0; }, "timeout");
-    add("tail too long", [](auto& r) { r.args = {std::string(126, 'x')}; }, "a DOS command line holds 126");
+    add(
+        "relative program", [](auto& r) { r.program = "TOOLS\\PROBE.COM"; }, "is not a DOS path");
+    add(
+        "long name", [](auto& r) { r.program = "C:\\MY TOOLS\\PROBE.COM"; }, "short (8.3) form");
+    add(
+        "unknown drive", [](auto& r) { r.program = "Q:\\PROBE.COM"; }, "does not have");
+    add(
+        "directory without drive", [](auto& r) { r.currentDirectory = "\\WORK"; }, "is not a DOS path");
+    add(
+        "redirection in path", [](auto& r) { r.currentDirectory = "C:\\WORK>NUL"; }, "would change");
+    add(
+        "drive Z",
+        [](auto& r) {
+            r.drives.push_back({'Z', r.drives[0].hostDir, false});
+        },
+        "keeps Z:");
+    add(
+        "drive twice",
+        [](auto& r) {
+            r.drives.push_back({'c', r.drives[1].hostDir, false});
+        },
+        "given twice");
+    add(
+        "missing folder", [this](auto& r) { r.drives[1].hostDir = (m_root / "E").string(); }, "not a directory");
+    add(
+        "no timeout", [](auto& r) { r.timeoutSeconds = 0; }, "timeout");
+    add(
+        "tail too long", [](auto& r) { r.args = {std::string(126, 'x')}; }, "a DOS command line holds 126");
 
     for (const Case& c : cases) {
         const w95::DosRunResult result = w95::RunDosProgram(c.request);
@@ -124,8 +135,7 @@ TEST_F(DosRunnerTest, RefusesRequestsItCannotCarryOut)
     }
 }
 
-TEST_F(DosRunnerTest, ReportsAMissingProgramOrDirectoryWithoutRunningAnything)
-{
+TEST_F(DosRunnerTest, ReportsAMissingProgramOrDirectoryWithoutRunningAnything) {
     std::ofstream(m_root / "C" / "PLAIN.TXT") << "a file, not a directory";
     struct Case {
         const char* program;
@@ -147,8 +157,7 @@ TEST_F(DosRunnerTest, ReportsAMissingProgramOrDirectoryWithoutRunningAnything)
     }
 }
 
-TEST_F(DosRunnerTest, StopsAProgramThatNeverEndsAtTheTimeout)
-{
+TEST_F(DosRunnerTest, StopsAProgramThatNeverEndsAtTheTimeout) {
     w95::DosRunRequest request = Request("C:\\TOOLS\\HANG.COM");
     request.timeoutSeconds = 2;
     const w95::DosRunResult result = w95::RunDosProgram(request);
@@ -157,8 +166,7 @@ TEST_F(DosRunnerTest, StopsAProgramThatNeverEndsAtTheTimeout)
     EXPECT_TRUE(TemporaryFolderIsEmpty()) << "the runner left files in TMPDIR";
 }
 
-TEST_F(DosRunnerTest, SaysSoWhenDosboxIsNotOnPath)
-{
+TEST_F(DosRunnerTest, SaysSoWhenDosboxIsNotOnPath) {
     const std::string savedPath = std::getenv("PATH");
     setenv("PATH", (m_root / "tmp").c_str(), 1);
     const w95::DosRunResult result = w95::RunDosProgram(Request("C:\\TOOLS\\PROBE.COM"));
@@ -167,8 +175,7 @@ TEST_F(DosRunnerTest, SaysSoWhenDosboxIsNotOnPath)
     EXPECT_NE(result.error.find("dosbox was not found on PATH"), std::string::npos) << result.error;
 }
 
-TEST(IsDosExecutable, KnowsBothSignatures)
-{
+TEST(IsDosExecutable, KnowsBothSignatures) {
     const fs::path file = fs::temp_directory_path() / ("is-dos-exe-" + std::to_string(getpid()));
     struct Case {
         std::string contents;
@@ -177,7 +184,9 @@ TEST(IsDosExecutable, KnowsBothSignatures)
     const Case cases[] = {
         {"MZ\x90\x00", true},
         {"ZM", true},
-        {"\x7f" "ELF", false},
+        {"\x7f"
+         "ELF",
+         false},
         {"mz", false},
         {"M", false},
         {"", false},

@@ -159,8 +159,7 @@ TEST_F(RegCommandTest, ImportDeletesKeysAndValuesAndAcceptsWindowsLineEnds) {
     Outcome imported = Reg({"import", file});
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(Reg({"query", "HKLM\\SOFTWARE\\Old"}).code, 1);
-    EXPECT_EQ(Reg({"query", "HKLM\\SOFTWARE\\Kept"}).out,
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kept]\n\"new\"=hex:01,02\n");
+    EXPECT_EQ(Reg({"query", "HKLM\\SOFTWARE\\Kept"}).out, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kept]\n\"new\"=hex:01,02\n");
 }
 
 TEST_F(RegCommandTest, AnImportWithAnErrorChangesNothing) {

@@ -31,9 +31,9 @@ TEST_F(W95CommandTest, CreateMakesAMachineAndRefusesAFullFolder) {
     std::string root = Root() + "/second";
     CommandResult created = W95({"create", root, "--sample"});
     ASSERT_EQ(created.exitCode, 0) << created.out;
-    for (const char* file : {"machine.ini", "C/CONFIG.SYS", "C/AUTOEXEC.BAT", "C/MSDOS.SYS", "C/WINDOWS/WIN.INI",
-                             "C/WINDOWS/SYSTEM.INI", "C/WINDOWS/System.dat", "C/WINDOWS/User.Dat",
-                             "C/WINDOWS/Start Menu/Programs/Accessories"})
+    for (const char* file :
+         {"machine.ini", "C/CONFIG.SYS", "C/AUTOEXEC.BAT", "C/MSDOS.SYS", "C/WINDOWS/WIN.INI", "C/WINDOWS/SYSTEM.INI",
+          "C/WINDOWS/System.dat", "C/WINDOWS/User.Dat", "C/WINDOWS/Start Menu/Programs/Accessories"})
         EXPECT_TRUE(std::filesystem::exists(root + "/" + file)) << file;
     CommandResult again = W95({"create", root});
     EXPECT_NE(again.exitCode, 0);
@@ -56,15 +56,18 @@ TEST_F(W95CommandTest, RunStartsAProgramInsideTheMachineAndReturnsItsExitCode) {
     CommandResult run = W95({"run", Root(), "C:\\PROGRA~1\\TOOLS\\SHOW.EXE", "one", "two words"});
     EXPECT_EQ(run.exitCode, 3) << run.out;
     std::string toolsDir = std::filesystem::canonical(HostPath("C:\\Program Files\\Tools")).string();
-    EXPECT_EQ(run.out, "machine=" + std::filesystem::canonical(Root()).string() + " dir=" + toolsDir +
-                              " args=one two words\n");
+    EXPECT_EQ(run.out,
+              "machine=" + std::filesystem::canonical(Root()).string() + " dir=" + toolsDir + " args=one two words\n");
 
     CommandResult inWindows = W95({"run", Root(), "--cd", "C:\\WINDOWS", "C:\\Program Files\\Tools\\Show.exe"});
     EXPECT_NE(inWindows.out.find("dir=" + std::filesystem::canonical(HostPath("C:\\WINDOWS")).string()),
-              std::string::npos) << inWindows.out;
-    CommandResult fromInside = W95({"run", Root(), "C:\\Program Files\\Tools\\Show.exe"}, HostPath("C:\\WINDOWS\\SYSTEM"));
+              std::string::npos)
+        << inWindows.out;
+    CommandResult fromInside =
+        W95({"run", Root(), "C:\\Program Files\\Tools\\Show.exe"}, HostPath("C:\\WINDOWS\\SYSTEM"));
     EXPECT_NE(fromInside.out.find("dir=" + std::filesystem::canonical(HostPath("C:\\WINDOWS\\SYSTEM")).string()),
-              std::string::npos) << "the host's current directory inside the machine is kept: " << fromInside.out;
+              std::string::npos)
+        << "the host's current directory inside the machine is kept: " << fromInside.out;
 }
 
 TEST_F(W95CommandTest, RunRefusesWhatIsNotAProgramOfTheMachine) {

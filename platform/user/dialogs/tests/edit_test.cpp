@@ -17,8 +17,7 @@ protected:
         return {start, end};
     }
     static void TypeText(HWND edit, const std::string& keys) {
-        for (char c : keys)
-            SendMessageA(edit, WM_CHAR, static_cast<BYTE>(c), 0);
+        for (char c : keys) SendMessageA(edit, WM_CHAR, static_cast<BYTE>(c), 0);
     }
 };
 

@@ -37,8 +37,7 @@ TEST_F(ListBoxTest, ASortedListSortsWithoutRegardToCaseAndKeepsDuplicates) {
                            "C:\\WINDOWS\\Start Menu\\Programs\\Accessories", "C:\\WINDOWS\\START MENU\\PROGRAMS",
                            "C:\\WINDOWS\\Start Menu\\Programs\\accessories\\Games"};
     std::vector<LRESULT> indexes;
-    for (const char* path : paths)
-        indexes.push_back(Add(list, path));
+    for (const char* path : paths) indexes.push_back(Add(list, path));
     EXPECT_EQ(indexes, (std::vector<LRESULT>{0, 0, 1, 1, 3}));
     EXPECT_EQ(Items(list),
               (std::vector<std::string>{"c:\\windows\\start menu\\programs", "C:\\WINDOWS\\START MENU\\PROGRAMS",
@@ -51,8 +50,7 @@ TEST_F(ListBoxTest, ASortedListSortsWithoutRegardToCaseAndKeepsDuplicates) {
 
 TEST_F(ListBoxTest, ItemsAreInsertedDeletedAndFound) {
     HWND list = MakeControl("ListBox", 0);
-    for (const char* text : {"Alpha", "beta", "Alphabet", "gamma"})
-        Add(list, text);
+    for (const char* text : {"Alpha", "beta", "Alphabet", "gamma"}) Add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 2, reinterpret_cast<LPARAM>("Delta")), 2);
     EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("omega")), 5);
     EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("far")), LB_ERR);
@@ -87,8 +85,7 @@ TEST_F(ListBoxTest, ItemsAreInsertedDeletedAndFound) {
 TEST_F(ListBoxTest, ItemDataStaysWithItsItem) {
     HWND list = MakeControl("ListBox", LBS_SORT);
     int values[] = {10, 20, 30};
-    for (const char* text : {"b", "c"})
-        Add(list, text);
+    for (const char* text : {"b", "c"}) Add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(&values[1])), LB_OKAY);
     EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 1, reinterpret_cast<LPARAM>(&values[2])), LB_OKAY);
     LRESULT a = Add(list, "a");
@@ -116,8 +113,7 @@ TEST_F(ListBoxTest, AnOwnerDrawnListWithoutStringsKeepsData) {
 
 TEST_F(ListBoxTest, ASingleSelectionListHasOneCurrentItem) {
     HWND list = MakeControl("ListBox", 0);
-    for (const char* text : {"a", "b", "c"})
-        Add(list, text);
+    for (const char* text : {"a", "b", "c"}) Add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
     EXPECT_EQ(SendMessageA(list, LB_GETSEL, 1, 0), 1);
@@ -128,8 +124,7 @@ TEST_F(ListBoxTest, ASingleSelectionListHasOneCurrentItem) {
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "the selection moves with its item";
     SendMessageA(list, LB_DELETESTRING, 2, 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
-    for (UINT message : {LB_GETSELCOUNT, LB_GETSELITEMS})
-        EXPECT_EQ(SendMessageA(list, message, 0, 0), LB_ERR);
+    for (UINT message : {LB_GETSELCOUNT, LB_GETSELITEMS}) EXPECT_EQ(SendMessageA(list, message, 0, 0), LB_ERR);
     EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, 0), LB_ERR);
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR) << "clearing answers LB_ERR";
@@ -138,8 +133,7 @@ TEST_F(ListBoxTest, ASingleSelectionListHasOneCurrentItem) {
 
 TEST_F(ListBoxTest, AMultipleSelectionListSelectsAndReportsItsItems) {
     HWND list = MakeControl("ListBox", LBS_MULTIPLESEL);
-    for (const char* text : {"a", "b", "c", "d", "e"})
-        Add(list, text);
+    for (const char* text : {"a", "b", "c", "d", "e"}) Add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, 3), LB_OKAY);
     EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, 1), LB_OKAY);
     EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 2);
@@ -172,11 +166,9 @@ TEST_F(ListBoxTest, ClicksSelectAsTheStyleSaysAndTellTheParent) {
     };
     for (const Case& c : cases) {
         HWND list = MakeControl("ListBox", c.style | LBS_NOTIFY, 31);
-        for (const char* text : {"a", "b", "c", "d"})
-            Add(list, text);
+        for (const char* text : {"a", "b", "c", "d"}) Add(list, text);
         TakeNotifications();
-        for (const auto& [item, keys] : c.clicks)
-            Click(list, item, keys);
+        for (const auto& [item, keys] : c.clicks) Click(list, item, keys);
         EXPECT_EQ(SelectedItems(list), c.selected) << "style " << c.style;
         std::vector<Notification> notes = TakeNotifications();
         EXPECT_EQ(static_cast<size_t>(std::count(notes.begin(), notes.end(), Notification{31, LBN_SELCHANGE})),
@@ -190,8 +182,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndOnlyANotifyingListTells) {
     HWND quiet = MakeControl("ListBox", 0, 40);
     HWND telling = MakeControl("ListBox", LBS_NOTIFY, 41);
     for (HWND list : {quiet, telling}) {
-        for (const char* text : {"apple", "banana", "cherry"})
-            Add(list, text);
+        for (const char* text : {"apple", "banana", "cherry"}) Add(list, text);
         SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
         SendMessageA(list, WM_KEYDOWN, VK_END, 0);
         SendMessageA(list, WM_CHAR, 'b', 0);
@@ -209,8 +200,7 @@ TEST_F(ListBoxTest, ExtentHeightAndItemRectangles) {
     EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 0);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, 412, 0);
     EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 412);
-    for (const char* text : {"a", "b", "c"})
-        Add(list, text);
+    for (const char* text : {"a", "b", "c"}) Add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
     EXPECT_EQ(SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(20, 0)), LB_OKAY);
     EXPECT_EQ(SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0)), LB_ERR);
@@ -223,8 +213,7 @@ TEST_F(ListBoxTest, ExtentHeightAndItemRectangles) {
 
 TEST_F(ListBoxTest, AFullListAnswersErrSpace) {
     HWND list = MakeControl("ListBox", 0, 50);
-    for (int i = 0; i < 32767; ++i)
-        ASSERT_EQ(Add(list, "x"), i);
+    for (int i = 0; i < 32767; ++i) ASSERT_EQ(Add(list, "x"), i);
     EXPECT_EQ(Add(list, "one too many"), LB_ERRSPACE);
     EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{50, static_cast<WORD>(LBN_ERRSPACE)}}));
     EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 32767);
