@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "kernel/machine.h"
-#include "session/session_state.h"
+#include "kernel32/machine/machine.h"
+#include "kernel32/process/session_state.h"
 
 namespace w95 {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kernel/machine.h"
+#include "kernel32/machine/machine.h"
 #include "tools/w95/machine_builder.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include <win32/kernel.h>
 #include <win32/vxd.h>
-#include "registry/registry_watch_listener.h"
+#include "advapi32/watch/registry_watch_listener.h"
 
 class WatchDevice {
 public:

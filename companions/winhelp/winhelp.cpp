@@ -4,7 +4,7 @@
 #include <win32/win32.h>
 
 #include "help_request.h"
-#include "ui/ui_journal.h"
+#include "user32/ui/ui_journal.h"
 
 extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     std::string commandLine = lpCmdLine ? lpCmdLine : "";

@@ -13,7 +13,7 @@
 
 #include "testing/host_command.h"
 #include "tools/w95/machine_builder.h"
-#include "ui/ui_text.h"
+#include "user32/ui/ui_text.h"
 
 namespace fs = std::filesystem;
 

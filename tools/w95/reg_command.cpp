@@ -7,7 +7,7 @@
 
 #include <win32/errors.h>
 #include <win32/registry.h>
-#include "kernel/machine.h"
+#include "kernel32/machine/machine.h"
 #include "tools/w95/reg_command_keys.h"
 #include "tools/w95/reg_command_transfer.h"
 

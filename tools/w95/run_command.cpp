@@ -9,8 +9,8 @@
 #include <iostream>
 
 #include <win32/kernel.h>
-#include "kernel/machine.h"
-#include "session/session_state.h"
+#include "kernel32/machine/machine.h"
+#include "kernel32/process/session_state.h"
 #include "tools/w95/commands.h"
 #include "tools/w95/dos_runner.h"
 

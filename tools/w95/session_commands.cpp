@@ -6,9 +6,9 @@
 #include <memory>
 
 #include <win32/session.h>
-#include "kernel/machine.h"
-#include "session/session_control.h"
-#include "session/suite_installation.h"
+#include "kernel32/machine/machine.h"
+#include "host_session/session_control.h"
+#include "host_session/suite_installation.h"
 #include "tools/w95/commands.h"
 
 namespace w95 {

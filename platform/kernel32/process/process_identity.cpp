@@ -1,0 +1,44 @@
+#include "kernel32/process/process_identity.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace w95::session {
+
+bool IdentifyProcess(pid_t pid, ProcessIdentity& identity) {
+    if (pid <= 0) return false;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the
+    // fields are counted from the last ')'. The start time is field 22.
+    size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return false;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string state;
+    fields >> state;
+    if (state.empty() || state == "Z" || state == "X") return false;
+    std::string skipped;
+    for (int field = 4; field < 22; ++field) fields >> skipped;
+    uint64_t startTime = 0;
+    if (!(fields >> startTime)) return false;
+    identity.pid = pid;
+    identity.startTime = startTime;
+    return true;
+}
+
+ProcessIdentity CurrentProcessIdentity() {
+    ProcessIdentity self;
+    IdentifyProcess(getpid(), self);
+    return self;
+}
+
+bool IsAlive(const ProcessIdentity& process) {
+    ProcessIdentity now;
+    return IdentifyProcess(process.pid, now) && now.startTime == process.startTime;
+}
+
+}  // namespace w95::session

@@ -1,0 +1,196 @@
+#include "kernel32/profile/profile_cache.h"
+
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <win32/kernel.h>
+
+#include "kernel32/files/files.h"
+#include "kernel32/machine/paths.h"
+#include "kernel32/profile/profile_path.h"
+
+namespace w95::profile {
+namespace {
+
+// File systems stamp modification times from a coarse clock (a scheduler tick, at most
+// 10 ms). A file changed less than this before it was read may change again without its
+// time stamp moving, so its stamp alone is not trusted.
+constexpr int64_t kCoarseClockNs = 50'000'000;
+
+std::string CacheKey(const std::string& hostPath) {
+    std::string key = hostPath;
+    for (size_t i = key.rfind('/') + 1; i < key.size(); ++i)
+        if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
+    return key;
+}
+
+std::string FolderOf(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+}  // namespace
+
+ProfileCache& ProfileCache::Instance() {
+    // Never destroyed: programs may still call the profile functions from the
+    // destructors of their own static objects.
+    static ProfileCache* cache = new ProfileCache;
+    return *cache;
+}
+
+ProfileCache::ProfileCache() {
+    std::atexit(FlushAtExit);
+    pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+}
+
+void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocument&)>& read) {
+    ResolvedPath path;
+    if (!ResolveProfilePath(fileName, path)) {
+        read(IniDocument());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CachedFile& file = Entry(path.hostPath);
+    TurnTo(&file);
+    Refresh(file);
+    read(file.document);
+}
+
+bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
+    ResolvedPath path;
+    if (!ResolveProfilePath(fileName, path)) return false;
+    // Asked before the lock is taken: the machine has locks of its own.
+    bool onWriteProtectedDrive = IsWriteProtected(path.windowsPath);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CachedFile& file = Entry(path.hostPath);
+    TurnTo(&file);
+    if (&file != m_pending) {
+        Refresh(file);
+        if (DWORD error = WriteBlocker(file, onWriteProtectedDrive)) {
+            SetLastError(error);
+            return false;
+        }
+    }
+    if (edit(file.document)) m_pending = &file;
+    return true;
+}
+
+bool ProfileCache::Flush(LPCSTR fileName) {
+    ResolvedPath path;
+    if (!ResolveProfilePath(fileName, path)) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CachedFile* file = Find(path.hostPath);
+    if (!m_pending || m_pending != file) {  // nothing of this file is pending
+        TurnTo(file);
+        return true;
+    }
+    DWORD error = 0;
+    if (!WritePending(error)) {
+        SetLastError(error);
+        return false;
+    }
+    return true;
+}
+
+ProfileCache::CachedFile& ProfileCache::Entry(const std::string& hostPath) {
+    std::unique_ptr<CachedFile>& slot = m_files[CacheKey(hostPath)];
+    if (!slot) slot = std::make_unique<CachedFile>();
+    // The spelling on disk may change when the file is created under another case.
+    slot->hostPath = hostPath;
+    return *slot;
+}
+
+ProfileCache::CachedFile* ProfileCache::Find(const std::string& hostPath) {
+    auto found = m_files.find(CacheKey(hostPath));
+    return found == m_files.end() ? nullptr : found->second.get();
+}
+
+void ProfileCache::Refresh(CachedFile& file) {
+    if (&file == m_pending) return;
+    FileStamp current = StampOf(file.hostPath);
+    if (file.loaded && file.stampTrusted && current == file.stamp) return;
+
+    int64_t readAt = NowNs();
+    std::string text;
+    FileStamp stamp = current;
+    DWORD error = 0;
+    file.readError = 0;
+    if (!current.exists) {
+        file.document = IniDocument();
+    } else if (ReadWholeFile(file.hostPath, text, stamp, error)) {
+        file.document = IniDocument::Parse(text);
+    } else {
+        file.document = IniDocument();
+        file.readError = error;
+    }
+    file.stamp = stamp;
+    file.stampTrusted = !stamp.exists || stamp.modifiedNs + kCoarseClockNs < readAt;
+    file.loaded = true;
+}
+
+DWORD ProfileCache::WriteBlocker(const CachedFile& file, bool onWriteProtectedDrive) const {
+    if (file.readError) return file.readError;  // writing would lose what could not be read
+    // Read-only files have no write bits.
+    if (file.stamp.exists && (S_ISDIR(file.stamp.mode) || !(file.stamp.mode & (S_IWUSR | S_IWGRP | S_IWOTH))))
+        return ERROR_ACCESS_DENIED;
+    if (onWriteProtectedDrive) return ERROR_ACCESS_DENIED;
+    if (access(FolderOf(file.hostPath).c_str(), W_OK) != 0) return ErrorFromErrno(errno);
+    return 0;
+}
+
+bool ProfileCache::WritePending(DWORD& error) {
+    CachedFile& file = *m_pending;
+    FileStamp stamp;
+    file.document.SerializeTo(m_fileText);
+    if (!ReplaceFileAtomically(file.hostPath, m_fileText, stamp, error)) return false;
+    // The file is a new one of our own; only a writer that changes it in place within
+    // the same clock tick could go unnoticed.
+    file.stamp = stamp;
+    file.stampTrusted = true;
+    file.readError = 0;
+    m_pending = nullptr;
+    return true;
+}
+
+void ProfileCache::TurnTo(const CachedFile* file) {
+    if (!m_pending || m_pending == file) return;
+    DWORD error = 0;
+    if (!WritePending(error)) {
+        m_pending->loaded = false;
+        m_pending = nullptr;
+    }
+}
+
+void ProfileCache::FlushAtExit() {
+    ProfileCache& cache = Instance();
+    std::lock_guard<std::mutex> lock(cache.m_mutex);
+    cache.TurnTo(nullptr);
+}
+
+// A program started by this process sees what it wrote; the child itself starts with
+// nothing pending, since the changes belong to the parent.
+void ProfileCache::BeforeFork() {
+    ProfileCache& cache = Instance();
+    cache.m_mutex.lock();
+    DWORD error = 0;
+    if (cache.m_pending) cache.WritePending(error);
+}
+
+void ProfileCache::AfterForkInParent() {
+    Instance().m_mutex.unlock();
+}
+
+void ProfileCache::AfterForkInChild() {
+    ProfileCache& cache = Instance();
+    if (cache.m_pending) {
+        cache.m_pending->loaded = false;
+        cache.m_pending = nullptr;
+    }
+    cache.m_mutex.unlock();
+}
+
+}  // namespace w95::profile

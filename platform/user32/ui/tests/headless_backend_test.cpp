@@ -1,0 +1,143 @@
+#include "user32/ui/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_dialog.h"
+#include "testing/test_machine.h"
+#include "testing/ui_session.h"
+
+using namespace w95;
+using namespace w95::ui;
+
+namespace {
+
+class HeadlessBackendTest : public TestMachine {
+protected:
+    void SetUp() override {
+        TestMachine::SetUp();
+        m_ui = std::make_unique<UiSession>(Root());
+    }
+    void TearDown() override {
+        m_ui.reset();
+        TestMachine::TearDown();
+    }
+
+    static MessageBoxRequest ShutdownQuestion() {
+        return {"Quivane Monitor", "Do you REALLY want to ShutDown ?", "question", {{IDYES, "&Yes"}, {IDNO, "&No"}}, 0};
+    }
+
+    HeadlessBackend m_backend;
+    std::unique_ptr<UiSession> m_ui;
+};
+
+TEST_F(HeadlessBackendTest, AMessageBoxIsAnsweredByTheFirstMatchingRule) {
+    m_ui->UseScript(
+        "on messagebox caption=\"Other\"\n  press Yes\n"
+        "on messagebox caption=\"Quivane*\" text=\"*ShutDown ?\"\n  press no\n");
+    EXPECT_EQ(m_backend.ShowMessageBox(ShutdownQuestion()), IDNO);
+    EXPECT_EQ(
+        m_ui->JournalLines(),
+        (std::vector<std::string>{
+            "MessageBox program=\"ui_tests\" caption=\"Quivane Monitor\" text=\"Do you REALLY want to ShutDown ?\" "
+            "icon=question buttons=\"Yes\",\"No\" default=\"Yes\" answer=\"No\" by=rule:3"}));
+}
+
+TEST_F(HeadlessBackendTest, AMessageBoxWithoutARuleTakesItsDefaultButton) {
+    MessageBoxRequest request = {"Timeloom - Confirm",
+                                 "Delete the snapshot?\nIt cannot be undone.",
+                                 "",
+                                 {{IDOK, "OK"}, {IDCANCEL, "Cancel"}},
+                                 1};
+    EXPECT_EQ(m_backend.ShowMessageBox(request), IDCANCEL);
+    EXPECT_EQ(m_ui->JournalLines(),
+              (std::vector<std::string>{
+                  "MessageBox program=\"ui_tests\" caption=\"Timeloom - Confirm\" "
+                  "text=\"Delete the snapshot?\\nIt cannot be undone.\" icon=none buttons=\"OK\",\"Cancel\" "
+                  "default=\"Cancel\" answer=\"Cancel\" by=default"}));
+}
+
+TEST_F(HeadlessBackendTest, ARuleNamingAMissingButtonIsReportedAndTheDefaultAnswers) {
+    m_ui->UseScript("on any\n  press Retry\n  bogus\n");
+    EXPECT_EQ(m_backend.ShowMessageBox(ShutdownQuestion()), IDYES);
+    std::vector<std::string> lines = m_ui->JournalLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "ScriptProblem program=\"ui_tests\" script=\"" + m_ui->ScriptPath() +
+                            "\" line=3 problem=\"unknown action \\\"bogus\\\"\"");
+    EXPECT_EQ(lines[1], "ActionProblem program=\"ui_tests\" by=rule:1 problem=\"no button \\\"Retry\\\" to press\"");
+    EXPECT_NE(lines[2].find(" answer=\"Yes\" by=default"), std::string::npos) << lines[2];
+}
+
+TEST_F(HeadlessBackendTest, AScriptedDialogSetsTextChecksAndPressesOk) {
+    m_ui->UseScript(
+        "on dialog id=101 caption=Settings\n"
+        "  set 1001 \"Backup\"\n"
+        "  check 1002\n"
+        "  press OK\n"
+        "  press Cancel\n");  // never reached: the dialog has ended
+    FakeDialog dialog;
+    m_backend.RunModalDialog(dialog);
+    EXPECT_EQ(dialog.done, (std::vector<std::string>{"set 1001 Backup", "check 1002", "press 1"}));
+    EXPECT_EQ(dialog.result, IDOK);
+    EXPECT_EQ(m_ui->JournalLines(),
+              (std::vector<std::string>{
+                  "Dialog program=\"ui_tests\" id=101 caption=\"Settings\" text=\"Name:\" "
+                  "buttons=\"OK\",\"Cancel\",\"Apply\" default=\"OK\" pressed=\"OK\" answer=1 by=rule:1"}));
+}
+
+TEST_F(HeadlessBackendTest, ADialogWithoutARuleGetsEnterThenEscThenIsEndedByForce) {
+    struct Case {
+        std::set<int> endingIds;
+        std::vector<std::string> done;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {{IDOK, IDCANCEL}, {"press 1"}, "pressed=\"OK\" answer=1 by=default"},
+        {{IDCANCEL}, {"press 1", "press 2"}, "pressed=\"Cancel\" answer=2 by=cancel"},
+        {{}, {"press 1", "press 2", "forced"}, "pressed=\"\" answer=2 by=forced"},
+    };
+    for (const Case& c : cases) {
+        FakeDialog dialog;
+        dialog.endingIds = c.endingIds;
+        m_backend.RunModalDialog(dialog);
+        EXPECT_EQ(dialog.done, c.done);
+        std::string line = m_ui->LastJournalLine();
+        EXPECT_EQ(line.substr(line.size() - std::string(c.ending).size()), c.ending) << line;
+    }
+}
+
+TEST_F(HeadlessBackendTest, ADisabledButtonCannotBePressed) {
+    m_ui->UseScript("on dialog\n  press Apply\n  press 4711\n");
+    FakeDialog dialog;
+    m_backend.RunModalDialog(dialog);
+    EXPECT_EQ(dialog.done, (std::vector<std::string>{"press 1"}));
+    std::vector<std::string> lines = m_ui->JournalLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "ActionProblem program=\"ui_tests\" by=rule:1 problem=\"no button \\\"Apply\\\" to press\"");
+    EXPECT_EQ(lines[1], "ActionProblem program=\"ui_tests\" by=rule:1 problem=\"no button \\\"4711\\\" to press\"");
+}
+
+TEST_F(HeadlessBackendTest, AModelessDialogIsNotedWithWhatItShows) {
+    FakeDialog dialog;
+    dialog.templateId = 0;
+    dialog.caption = "Timeloom";
+    dialog.controls = {{17, ControlKind::Text, "Restarting Windows...", true, false}};
+    m_backend.NoteModelessDialog(dialog);
+    EXPECT_TRUE(dialog.done.empty());
+    EXPECT_EQ(m_ui->JournalLines(),
+              (std::vector<std::string>{"ModelessDialog program=\"ui_tests\" id=0 caption=\"Timeloom\" "
+                                        "text=\"Restarting Windows...\" buttons="}));
+}
+
+TEST(HeadlessJournalTest, OutsideAnyMachineTheJournalGoesToStandardError) {
+    unsetenv("W95_MACHINE");
+    unsetenv("W95_UI_SCRIPT");
+    HeadlessBackend backend;
+    testing::internal::CaptureStderr();
+    int answer = backend.ShowMessageBox({"Caption", "Text", "error", {{IDOK, "OK"}}, 0});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MessageBox program=\"ui_tests\" caption=\"Caption\" text=\"Text\" icon=error buttons=\"OK\" "
+              "default=\"OK\" answer=\"OK\" by=default\n");
+    EXPECT_EQ(answer, IDOK);
+}
+
+}  // namespace
