@@ -1,6 +1,6 @@
 // The folders of the Start menu's Programs folder, against the list of them kept in
 // qvfolder.ini beside QVCOMP32, so that a snapshot can name a program installed or
-// removed since the list was written. Export ordinal 2.
+// removed since the list was written.
 #pragma once
 #include <win32/types.h>
 

@@ -34,8 +34,5 @@ typedef DWORD(WINAPI* PFN_CLOSEQUIVANE)(HQUIVANE hQuivane);
 typedef int(WINAPI* PFN_INSTALLQUIVANE)(LPCSTR lpszDataDirectory);
 typedef int(WINAPI* PFN_GATHERFOLDERS)(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
 
-#define QUIVANE_ORDINAL_OPEN 2
-#define QUIVANE_ORDINAL_TAKE_SNAPSHOT 3
-#define QUIVANE_ORDINAL_CLOSE 4
+// The ordinal the first-run program links InstallQuivane by (qvxdll32.exports).
 #define QUIVANE_ORDINAL_INSTALL 5
-#define QUIVANE_ORDINAL_GATHER_FOLDERS 7

@@ -1,9 +1,8 @@
-// The driver's control procedure and export table (see vqvaned.h).
+// The driver's control procedure (see vqvaned.h).
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
-#include <win32/exports.h>
 #include <win32/vxd.h>
 #include "vqvaned.h"
 #include "watch_device.h"
@@ -51,10 +50,3 @@ extern "C" DWORD WINAPI VxDControl(DWORD dwMessage, PDIOCPARAMETERS pParameters)
     default: return ERROR_SUCCESS;
     }
 }
-
-static const W95_EXPORT kExports[] = {
-    {1, VXD_CONTROL_PROC_NAME, reinterpret_cast<void*>(&VxDControl)},
-    {0, nullptr, nullptr},
-};
-
-W95_DEFINE_EXPORT_TABLE(kExports)

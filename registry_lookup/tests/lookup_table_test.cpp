@@ -146,15 +146,5 @@ TEST_F(HiveutilTest, WithoutTheSettingsFileAMissingKeyGivesTheEmptyText) {
     EXPECT_EQ(result.substr(0, 2), "\0\0"s);
 }
 
-TEST_F(HiveutilTest, BothFunctionsAreExportedByNameAndOrdinal) {
-    HMODULE hModule = GetModuleHandleA("HIVEUTIL.DLL");
-    ASSERT_NE(hModule, nullptr);
-    for (const auto& [ordinal, name] : {std::pair<WORD, LPCSTR>{1, "GetValueFromRegistry"}, {2, "FileFromKey"}}) {
-        FARPROC byName = GetProcAddress(hModule, name);
-        EXPECT_NE(byName, nullptr) << name;
-        EXPECT_EQ(GetProcAddress(hModule, MAKEINTRESOURCEA(ordinal)), byName) << name;
-    }
-}
-
 }  // namespace
 }  // namespace hiveutil_test

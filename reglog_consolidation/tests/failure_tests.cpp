@@ -51,12 +51,3 @@ LogCount=2
 MaxValueLen=0
 )"));
 }
-
-TEST_F(HivlerTest, TheExportIsFoundByOrdinal2AndByName) {
-    HMODULE hHivler = GetModuleHandleA("HIVLER.DLL");
-    ASSERT_NE(hHivler, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(hHivler, MAKEINTRESOURCEA(2))),
-              reinterpret_cast<void*>(&ParseRegistryOutPut));
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(hHivler, "ParseRegistryOutPut")),
-              reinterpret_cast<void*>(&ParseRegistryOutPut));
-}

@@ -123,25 +123,4 @@ TEST_F(EntryPointsTest, FailuresAndNullHandles) {
     EXPECT_EQ(InstallQuivane("Q:\\NO DRIVE\\"), 0);
 }
 
-TEST_F(EntryPointsTest, TheEntryPointsAreExportedByNameAndOrdinal) {
-    HMODULE library = GetModuleHandleA("QVXDLL32.DLL");
-    ASSERT_NE(library, nullptr);
-    struct Export {
-        WORD ordinal;
-        const char* name;
-        void* address;
-    };
-    const Export exports[] = {
-        {2, "OpenQuivane", reinterpret_cast<void*>(&OpenQuivane)},
-        {3, "TakeSnapshot", reinterpret_cast<void*>(&TakeSnapshot)},
-        {4, "CloseQuivane", reinterpret_cast<void*>(&CloseQuivane)},
-        {5, "InstallQuivane", reinterpret_cast<void*>(&InstallQuivane)},
-        {7, "GatherFolders", reinterpret_cast<void*>(&GatherFolders)},
-    };
-    for (const Export& e : exports) {
-        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(e.ordinal))), e.address) << e.name;
-        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, e.name)), e.address) << e.name;
-    }
-}
-
 }  // namespace

@@ -1,5 +1,5 @@
 // MWREG32.DLL: the suite's registry-reading library. Programs link it at load time and
-// reach its reader as ordinal 2.
+// reach its reader by ordinal (mwreg32.exports).
 #pragma once
 #include <win32/types.h>
 

@@ -1,7 +1,6 @@
-// SQPACK32.DLL: compression of whole files, linked by ordinal.
-//
-//   ordinal 2  SqCompressFile(0, source, destination, mode, 0, 0)
-//   ordinal 5  SqExpandFile(0, &hFile, compressedBytes, destination, 0, 0, 0, 0)
+// SQPACK32.DLL: compression of whole files, linked by ordinal (sqpack32.exports):
+//   SqCompressFile(0, source, destination, mode, 0, 0)
+//   SqExpandFile(0, &hFile, compressedBytes, destination, 0, 0, 0, 0)
 //
 // Both answer 0 for success and one of the SQPACK_ERROR codes otherwise. The destination
 // is created or replaced only when the call succeeds; on failure it is left as it was.
@@ -9,9 +8,6 @@
 // that expanding damaged or cut data fails instead of producing other bytes.
 #pragma once
 #include <win32/types.h>
-
-#define SQPACK_ORDINAL_COMPRESS_FILE 2
-#define SQPACK_ORDINAL_EXPAND_FILE 5
 
 // Modes of SqCompressFile: binary data (registry hives, large) is packed at zlib's
 // default level, text (small configuration files) at its best.

@@ -3,10 +3,10 @@
 // resources: string-table rows, dialog templates, bitmaps and other binary data, found by
 // module handle, type and id.
 //
-// Each module lists them in its exports.cpp and resources.cpp, each list ended by a zero
-// entry, and publishes them with the macros below:
-//   static const W95_EXPORT kExports[] = {{2, "Name", (void*)&Name}, {0, nullptr, nullptr}};
-//   W95_DEFINE_EXPORT_TABLE(kExports)
+// A module's exports are rows of its export list (NAME.exports beside its sources), from
+// which the build generates its table `w95ModuleExports`, ended by a zero entry. Its
+// resources are listed in its resources.cpp, ended by a zero entry, and published with
+// the macro below:
 //   static const W95_RESOURCE kResources[] = {{RT_STRING, 1, "Text", 0}, {0, 0, nullptr, 0}};
 //   W95_DEFINE_RESOURCE_TABLE(kResources)
 // For RT_STRING the data is a NUL-terminated string and cbData may be 0.
@@ -29,6 +29,10 @@ struct W95_RESOURCE {
     const void* pData;
     DWORD cbData;
 };
+
+// The module's own export table, for code inside the module; hidden, so that every module
+// has its own.
+extern "C" __attribute__((visibility("hidden"))) const W95_EXPORT w95ModuleExports[];
 
 typedef const W95_EXPORT* (*W95_EXPORT_TABLE_PROC)(void);
 typedef const W95_RESOURCE* (*W95_RESOURCE_TABLE_PROC)(void);

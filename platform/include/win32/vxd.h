@@ -35,3 +35,6 @@ typedef struct tagDIOCPARAMETERS {
 } DIOCPARAMETERS, *PDIOCPARAMETERS;
 
 typedef DWORD(WINAPI* VXD_CONTROL_PROC)(DWORD dwMessage, PDIOCPARAMETERS pParameters);
+
+// Every driver defines its control procedure under this name and lists it in its exports.
+extern "C" DWORD WINAPI VxDControl(DWORD dwMessage, PDIOCPARAMETERS pParameters);

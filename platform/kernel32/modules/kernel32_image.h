@@ -9,3 +9,8 @@ namespace w95 {
 HMODULE Kernel32Image();
 
 }  // namespace w95
+
+// The Win16 lock, exported by ordinal only: its address, and entering and leaving it.
+extern "C" void* WINAPI Win16LockAddress();
+extern "C" void WINAPI EnterSystemLock(void* lock);
+extern "C" void WINAPI LeaveSystemLock(void* lock);

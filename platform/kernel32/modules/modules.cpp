@@ -249,13 +249,14 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         return nullptr;
     }
     bool byOrdinal = IS_INTRESOURCE(lpProcName);
-    for (const W95_EXPORT* entry = module->info.exports; entry && entry->pfnAddress; ++entry) {
-        bool match = byOrdinal ? entry->wOrdinal == LOWORD(lpProcName)
-                               : entry->pszName && std::strcmp(entry->pszName, lpProcName) == 0;
-        if (match) return reinterpret_cast<FARPROC>(entry->pfnAddress);
-    }
-    if (!byOrdinal)
-        if (auto symbol = FunctionInside<FARPROC>(module->dl, module->info.handle, lpProcName)) return symbol;
+    // As on Windows 95, KERNEL32's exports are not found by ordinal: programs that need
+    // its unnamed ones read them from its image.
+    if (!(byOrdinal && IsKernel32(*module)))
+        for (const W95_EXPORT* entry = module->info.exports; entry && entry->pfnAddress; ++entry) {
+            bool match = byOrdinal ? entry->wOrdinal == LOWORD(lpProcName)
+                                   : entry->pszName && std::strcmp(entry->pszName, lpProcName) == 0;
+            if (match) return reinterpret_cast<FARPROC>(entry->pfnAddress);
+        }
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }

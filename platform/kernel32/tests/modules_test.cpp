@@ -46,7 +46,7 @@ TEST_F(ModulesTest, ExportsAreFoundByNameAndByOrdinal) {
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName, byOrdinal);
     EXPECT_EQ(byName(2, 3), 5);
-    EXPECT_NE(GetProcAddress(module, "TestAttachCount"), nullptr) << "a name outside the table is still exported";
+    EXPECT_EQ(GetProcAddress(module, "TestAttachCount"), nullptr) << "an export by ordinal only has no name";
     EXPECT_EQ(GetProcAddress(module, "NoSuchExport"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(99)), nullptr);

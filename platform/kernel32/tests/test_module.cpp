@@ -1,5 +1,6 @@
 // A module with exports by name and by ordinal, resources and attach code.
 #include <win32/win32.h>
+#include "test_module.h"
 
 static int g_attachCount = 0;
 
@@ -15,14 +16,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) ++g_attachCount;
     return TRUE;
 }
-
-static const W95_EXPORT kExports[] = {
-    {2, "TestAdd", reinterpret_cast<void*>(&TestAdd)},
-    {7, nullptr, reinterpret_cast<void*>(&TestAttachCount)},
-    {0, nullptr, nullptr},
-};
-
-W95_DEFINE_EXPORT_TABLE(kExports)
 
 static const W95_RESOURCE kResources[] = {
     {RT_STRING, 1, "First row", 0},

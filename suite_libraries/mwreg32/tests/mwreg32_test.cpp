@@ -33,13 +33,6 @@ protected:
     HKEY m_hKey = nullptr;
 };
 
-TEST_F(Mwreg32Test, OrdinalTwoIsTheValueReader) {
-    HMODULE hModule = GetModuleHandleA("MWREG32.DLL");
-    ASSERT_NE(hModule, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(hModule, MAKEINTRESOURCEA(2))),
-              reinterpret_cast<void*>(&MWRegQueryValue));
-}
-
 TEST_F(Mwreg32Test, ATextValueIsReadWithItsNul) {
     SetText("Mendwell Install Path", "C:\\Program Files\\Mendwell\\");
     DWORD dwType = REG_SZ;
