@@ -1,4 +1,4 @@
-// The shortcuts of the Startup folder. A shortcut here is a small text file named
+// The shortcuts of the Startup folder and the Programs menu. A shortcut here is a small text file named
 // *.LNK in profile form, readable and writable with the profile functions:
 //
 //   [Shortcut]
@@ -22,5 +22,7 @@ inline constexpr const char* kShortcutSection = "Shortcut";
 
 // Reads the shortcut at a Windows path; false when it names no target.
 bool ReadShortcut(const std::string& windowsPath, Shortcut& shortcut);
+// Writes one (its empty fields left out), flushed to disk.
+bool WriteShortcut(const std::string& windowsPath, const Shortcut& shortcut);
 
 }  // namespace w95::session

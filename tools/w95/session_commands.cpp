@@ -8,7 +8,7 @@
 #include <win32/session.h>
 #include "kernel32/machine/machine.h"
 #include "host_session/session_control.h"
-#include "host_session/suite_installation.h"
+#include "installer/suite_installation.h"
 #include "tools/w95/commands.h"
 
 namespace w95 {
@@ -169,8 +169,8 @@ int RunInstallCommand(const Arguments& args) {
     // The registry is written through the API, inside the machine.
     setenv("W95_MACHINE", machine.Root().c_str(), 1);
     std::string error;
-    session::InstallSources sources{HostCommandDir() + "/../suite", HostCommandDir() + "/../system"};
-    if (!session::InstallSuite(machine, sources, std::cout, error)) {
+    installer::InstallSources sources{HostCommandDir() + "/../suite", HostCommandDir() + "/../system"};
+    if (!installer::InstallSuite(machine, sources, installer::SuiteManifest(), std::cout, error)) {
         std::cerr << "w95 install: " << error << "\n";
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "host_session/suite_installation.h"
+#include "host_session/installation.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 
 #include <win32/kernel.h>
 #include <win32/registry.h>
-#include "host_session/startup_entries.h"
+#include "host_session/shortcut_file.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +76,14 @@ bool CopyTree(const Machine& machine, const fs::path& source, const std::string&
     return true;
 }
 
-bool CopyFolder(const Machine& machine, const std::string& source, const std::string& windowsTarget, std::ostream& out,
-                std::string& error) {
+}  // namespace
+
+bool CopyFolderInto(const Machine& machine, const std::string& source, const std::string& windowsTarget,
+                    std::ostream& out, std::string& error) {
     std::string hostTarget;
     int copied = 0;
     if (!fs::is_directory(source)) {
-        error = "nothing to install: " + source + " is not a folder (build the suite first)";
+        error = "nothing to install: " + source + " is not a folder";
         return false;
     }
     if (!PrepareFolder(machine, windowsTarget, hostTarget, error) ||
@@ -91,43 +93,44 @@ bool CopyFolder(const Machine& machine, const std::string& source, const std::st
     return true;
 }
 
-bool RegisterStartup(const char* keyPath, const char* valueName, const std::string& commandLine, std::ostream& out,
-                     std::string& error) {
+bool RegisterStartupValue(const char* keyPath, const std::string& valueName, const std::string& commandLine,
+                          std::ostream& out, std::string& error) {
     HKEY key = nullptr;
     LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                   nullptr, &key, nullptr);
     if (result == ERROR_SUCCESS)
-        result = RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(commandLine.c_str()),
+        result = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(commandLine.c_str()),
                                 static_cast<DWORD>(commandLine.size() + 1));
     if (key) RegCloseKey(key);
     if (result != ERROR_SUCCESS) {
-        error = std::string("cannot register ") + valueName + " (error " + std::to_string(result) + ")";
+        error = "cannot register " + valueName + " (error " + std::to_string(result) + ")";
         return false;
     }
     out << "registered HKEY_LOCAL_MACHINE\\" << keyPath << " \"" << valueName << "\" = " << commandLine << "\n";
     return true;
 }
 
-// The short path of an installed program, or "" when the suite does not carry it.
-std::string InstalledProgram(const char* fileName) {
-    std::string longPath = std::string(kProgramDirectory) + "\\" + fileName;
-    if (GetFileAttributesA(longPath.c_str()) == INVALID_FILE_ATTRIBUTES) return "";
-    char shortPath[MAX_PATH];
-    DWORD length = GetShortPathNameA(longPath.c_str(), shortPath, sizeof shortPath);
-    return length > 0 && length < sizeof shortPath ? shortPath : longPath;
+bool AddProgramsMenuEntry(const std::string& entry, const std::string& target, std::ostream& out, std::string& error) {
+    char windowsDir[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(windowsDir, sizeof windowsDir);
+    std::string path =
+        std::string(windowsDir, length < sizeof windowsDir ? length : 0) + "\\Start Menu\\Programs\\" + entry + ".LNK";
+    // Every folder on the way, as the Start menu shows them.
+    for (size_t slash = path.find('\\', 3); slash != std::string::npos; slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+    if (!WriteShortcut(path, {target, "", ""})) {
+        error = "cannot write the Programs menu entry " + entry + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    out << "added the Programs menu entry " << entry << " for " << target << "\n";
+    return true;
 }
 
-}  // namespace
-
-bool InstallSuite(const Machine& machine, const InstallSources& sources, std::ostream& out, std::string& error) {
-    if (!CopyFolder(machine, sources.suiteDir, kProgramDirectory, out, error) ||
-        !CopyFolder(machine, sources.systemDir, machine.WindowsDir() + "\\SYSTEM", out, error))
-        return false;
-    std::string firstRun = InstalledProgram("QVINIT32.EXE");
-    if (!firstRun.empty() && !RegisterStartup(kRunOnceKey, kFirstRunValue, firstRun, out, error)) return false;
-    std::string monitor = InstalledProgram("QVANEM32.EXE");
-    if (!monitor.empty() && !RegisterStartup(kRunKey, kMonitorValue, monitor, out, error)) return false;
-    return true;
+std::string InstalledFileShortPath(const std::string& windowsPath) {
+    if (GetFileAttributesA(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES) return "";
+    char shortPath[MAX_PATH];
+    DWORD length = GetShortPathNameA(windowsPath.c_str(), shortPath, sizeof shortPath);
+    return length > 0 && length < sizeof shortPath ? shortPath : windowsPath;
 }
 
 }  // namespace w95::session

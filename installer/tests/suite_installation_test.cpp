@@ -1,22 +1,25 @@
-// Installing the suite into a machine: what lands where, and the start-up entries.
+// Installing the suite into a machine: what lands where, the start-up entries and the
+// Programs menu, by the steps of a manifest.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <win32/win32.h>
 #include "kernel32/machine/machine.h"
-#include "platform/host_session/tests/session_fixture.h"
-#include "host_session/suite_installation.h"
+#include "installer/suite_installation.h"
+#include "testing/host_command.h"
+#include "testing/test_machine.h"
 
 namespace fs = std::filesystem;
 
-namespace w95::session {
+namespace w95::installer {
 namespace {
 
-class InstallationTest : public SessionMachine {
+class InstallationTest : public TestMachine {
 protected:
     void SetUp() override {
-        SessionMachine::SetUp();
+        TestMachine::SetUp();
+        setenv("W95_MACHINE", Root().c_str(), 1);
         m_sources = {Root() + "/built/suite", Root() + "/built/system"};
         fs::create_directories(m_sources.suiteDir + "/Help");
         fs::create_directories(m_sources.systemDir);
@@ -34,10 +37,10 @@ protected:
         RegCloseKey(handle);
         return value;
     }
-    bool Install(std::string& output) {
+    bool Install(std::string& output, const std::string& manifest = SuiteManifest()) {
         std::ostringstream out;
         std::string error;
-        bool installed = InstallSuite(*Machine::Open(Root(), nullptr), m_sources, out, error);
+        bool installed = InstallSuite(*Machine::Open(Root(), nullptr), m_sources, manifest, out, error);
         output = out.str() + error;
         return installed;
     }
@@ -84,8 +87,34 @@ TEST_F(InstallationTest, AMissingBuildIsAClearError) {
     EXPECT_NE(output.find("build the suite first"), std::string::npos) << output;
 }
 
+TEST_F(InstallationTest, AManifestLineAddsAProgramsMenuEntryForAProgramTheBuildCarries) {
+    WriteFile(m_sources.suiteDir + "/FINDLARK.EXE", "search");
+    std::string output;
+    ASSERT_TRUE(Install(output,
+                        "copy suite C:\\Program Files\\Mendwell\n"
+                        "menu FINDLARK.EXE Mendwell\\Web Findlark\n"
+                        "menu NOTBUILT.EXE Mendwell\\Not Built\n"))
+        << output;
+    char target[MAX_PATH] = {};
+    GetPrivateProfileStringA("Shortcut", "Target", "", target, sizeof target,
+                             "C:\\WINDOWS\\Start Menu\\Programs\\Mendwell\\Web Findlark.LNK");
+    EXPECT_STREQ(target, "C:\\PROGRA~1\\MENDWELL\\FINDLARK.EXE");
+    EXPECT_FALSE(HostFileExists("C:\\WINDOWS\\Start Menu\\Programs\\Mendwell\\Not Built.LNK"));
+}
+
+TEST_F(InstallationTest, AManifestLineThatIsNoStepFailsBeforeAnythingIsInstalled) {
+    WriteFile(m_sources.suiteDir + "/QVINIT32.EXE", "first run");
+    for (const char* manifest : {"copy suite C:\\Program Files\\Mendwell\nstart QVINIT32.EXE\n",
+                                 "copy built C:\\Program Files\\Mendwell\n", "run Qvanem32\n"}) {
+        std::string output;
+        EXPECT_FALSE(Install(output, manifest)) << manifest;
+        EXPECT_NE(output.find("is not a step"), std::string::npos) << output;
+    }
+    EXPECT_FALSE(HostFileExists("C:\\Program Files\\Mendwell"));
+}
+
 TEST_F(InstallationTest, TheCommandInstallsTheBuildTree) {
-    CommandResult install = W95({"install", Root()});
+    HostCommandResult install = RunW95({"install", Root()});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     EXPECT_TRUE(HostFileExists("C:\\WINDOWS\\SYSTEM\\KERNEL32.DLL"));
     EXPECT_TRUE(HostFileExists("C:\\Program Files\\Mendwell"));
@@ -93,4 +122,4 @@ TEST_F(InstallationTest, TheCommandInstallsTheBuildTree) {
 }
 
 }  // namespace
-}  // namespace w95::session
+}  // namespace w95::installer
