@@ -55,7 +55,7 @@
 // ERROR_INVALID_FUNCTION; a second monitor on the machine cannot load the driver
 // (ERROR_SHARING_VIOLATION).
 //
-// Record layout and control codes: see win32/registry_watch.h (codes 10 to 17, 32-bit
+// Control codes: VqvanedControl.h. Record layout: win32/registry_watch.h (codes 10 to 17, 32-bit
 // little-endian fields, offsets from the record's start, zero-terminated texts).
 //
 // Not kept: records still in the channel or held by the driver when the monitor's
@@ -63,4 +63,6 @@
 // calls that failed (they changed nothing).
 #pragma once
 #include <win32/registry_watch.h>
+
+#include "VqvanedControl.h"
 #include <win32/types.h>

@@ -3,6 +3,8 @@
 // unloads it. The driver talks back by queueing calls to the thread that registered.
 #pragma once
 #include <win32/registry_watch.h>
+
+#include "VqvanedControl.h"
 #include <win32/types.h>
 
 // What the driver queues for each registry event, with the record's address.

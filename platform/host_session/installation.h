@@ -23,7 +23,7 @@ bool RegisterStartupValue(const char* keyPath, const std::string& valueName, con
                           std::ostream& out, std::string& error);
 
 // Adds the shortcut `entry` (a path below the Programs folder, without .LNK, such as
-// "Mendwell\Timeloom") that starts `target`.
+// "Accessories\Notepad") that starts `target`.
 bool AddProgramsMenuEntry(const std::string& entry, const std::string& target, std::ostream& out, std::string& error);
 
 // The short path of an installed file, or "" when it is not there.

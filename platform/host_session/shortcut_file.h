@@ -2,9 +2,9 @@
 // *.LNK in profile form, readable and writable with the profile functions:
 //
 //   [Shortcut]
-//   Target=C:\PROGRA~1\MENDWELL\QVANEM32.EXE
-//   Arguments=c
-//   WorkingDirectory=C:\PROGRA~1\MENDWELL
+//   Target=C:\PROGRA~1\ACCESS~1\CLOCK.EXE
+//   Arguments=/s
+//   WorkingDirectory=C:\PROGRA~1\ACCESS~1
 //
 // Only Target is required; the working directory defaults to the target's folder.
 #pragma once

@@ -20,7 +20,7 @@ struct StartupEntry {
 inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// "RunOnce \"Mendwell97Timeloom\"", "WIN.INI run", "StartUp \"MONITOR.LNK\"".
+// "RunOnce \"Setup\"", "WIN.INI run", "StartUp \"CLOCK.LNK\"".
 std::string DescribeSource(const StartupEntry& entry);
 
 inline constexpr StartupSource kStartupOrder[] = {StartupSource::RunOnce, StartupSource::Run, StartupSource::WinIniLoad,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <win32/registry_watch.h>
+
+#include "VqvanedControl.h"
 #include <win32/win32.h>
 #include "expected_record.h"
 #include "testing/test_machine.h"

@@ -7,15 +7,15 @@
 // its text, id, class, style, position and size. Positions and sizes are in dialog
 // units, as a resource script writes them:
 //
-//   static const W95_DLGITEM kFatalErrorItems[] = {
+//   static const W95_DLGITEM kNotFoundItems[] = {
 //       {"OK", IDOK, "Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 67, 48, 50, 14},
-//       {"Fatal Error - Reinstall Timeloom", 1000, "Static", WS_VISIBLE | SS_CENTER, 7, 12, 172, 17},
+//       {"The file could not be found.", 1000, "Static", WS_VISIBLE | SS_CENTER, 7, 12, 172, 17},
 //   };
-//   static const W95_DLGTEMPLATE kFatalErrorDialog = {
+//   static const W95_DLGTEMPLATE kNotFoundDialog = {
 //       0, 0, 186, 73, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-//       "Timeloom Monitor", 8, "MS Sans Serif", kFatalErrorItems, std::size(kFatalErrorItems)};
+//       "Open File", 8, "MS Sans Serif", kNotFoundItems, std::size(kNotFoundItems)};
 //   static const W95_RESOURCE kResources[] = {
-//       {RT_DIALOG, 101, &kFatalErrorDialog, sizeof kFatalErrorDialog}, ..., {0, 0, nullptr, 0}};
+//       {RT_DIALOG, 101, &kNotFoundDialog, sizeof kNotFoundDialog}, ..., {0, 0, nullptr, 0}};
 //   W95_DEFINE_RESOURCE_TABLE(kResources)
 //
 // As in a compiled template, a control's style is complete: WS_CHILD is implied, and a

@@ -1,6 +1,5 @@
-// The registry-watch driver's interface, shared by the driver side (every process's
-// registry calls build its records) and the program that listens to it: the control
-// codes of DeviceIoControl and the layout of the record of one registry call.
+// The record of one registry call, as every process's registry calls build it for a
+// registry-watch driver and the program that listens to the driver reads it.
 //
 // Every record field is a 32-bit little-endian number at a fixed position; "offset"
 // fields count bytes from the record's start to a zero-terminated text or to data inside
@@ -17,12 +16,6 @@
 //  28                                                  new length
 //  32                                                  -> new data
 #pragma once
-
-// Control codes.
-#define IOCTL_VADIDI_SET_CALLBACK 0x8100   // in: the event routine's address; out: nonzero when registered
-#define IOCTL_VADIDI_RELEASE_EVENT 0x8101  // in: the address of a processed record
-#define IOCTL_VADIDI_STOP 0x8102           // no more records
-#define IOCTL_VADIDI_ENABLE 0x8103         // in: 0 suspends reporting, 1 resumes it
 
 // Event codes (position 0).
 #define REG_EVENT_OPEN 10

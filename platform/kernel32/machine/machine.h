@@ -53,7 +53,7 @@ public:
     // the root is treated as missing.
     bool Resolve(const std::string& fullWindowsPath, ResolvedPath& out, DWORD& error) const;
 
-    // The 8.3 form of a resolved, existing path ("C:\PROGRA~1\MENDWELL").
+    // The 8.3 form of a resolved, existing path ("C:\PROGRA~1\ACCESS~1").
     std::string ShortPathOf(const ResolvedPath& path) const;
 
     // The Windows path of a host path inside the machine.
