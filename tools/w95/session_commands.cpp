@@ -1,5 +1,5 @@
 // w95 boot, status, shutdown, restart, logoff and install: the Windows session of a
-// machine and the installation of the suite into it, over platform/session.
+// machine and the installation of the suite into it, over platform/host_session and the installer.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>

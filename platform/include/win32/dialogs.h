@@ -28,7 +28,7 @@
 // the system font's 8 by 16.
 //
 // Showing to a person. MessageBoxA and every modal dialog go through the UI backend
-// (W95_UI, platform/ui/README.md): headless, a modal dialog is created, initialised
+// (W95_UI, platform/user32/ui/README.md): headless, a modal dialog is created, initialised
 // and then driven by the W95_UI_SCRIPT rule that matches it (texts set, boxes checked,
 // a button pressed) or by its default button, and DialogBoxParamA answers what the
 // dialog procedure gave EndDialog; nothing waits for a person.
