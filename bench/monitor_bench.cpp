@@ -21,6 +21,7 @@
 #include "testing/host_command.h"
 #include "testing/suite_machine.h"
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 #include "tools/w95/machine_builder.h"
 
 namespace {

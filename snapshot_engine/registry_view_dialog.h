@@ -7,6 +7,5 @@
 #include "reg_change_viewer.h"
 
 // Runs the dialog owned by hwndParent over the viewer's log; the dialog's answer, -1
-// when it could not be run. One viewer dialog at a time: the dialog reaches its viewer
-// through library-wide state.
+// when it could not be run.
 INT_PTR RunRegistryViewDialog(HWND hwndParent, const tagCOMP_DISPLAY_INFO* pInfo, CRegChangeViewer* pViewer);

@@ -6,9 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 
 namespace w95 {
 namespace {
@@ -70,14 +69,11 @@ HostCommandResult RunW95(const std::vector<std::string>& args, std::chrono::seco
     close(out[0]);
     close(err[0]);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            result.err += "[killed: the command took too long]";
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, deadline)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        result.err += "[killed: the command took too long]";
+        return result;
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;

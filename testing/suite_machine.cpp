@@ -2,24 +2,13 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "kernel32/machine/machine.h"
 #include "kernel32/process/session_state.h"
 
 namespace w95 {
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 void EndLeftoverSession(const std::string& root) {
     auto machine = Machine::Open(root, nullptr);

@@ -2,7 +2,6 @@
 // host command, as a user installs it, and the helpers of tests that boot it and run its
 // programs. A session the test left running is ended with the test.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 
 namespace w95 {
 
-// Polls `condition` until it holds or `timeoutMs` passed.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 // Ends the machine's session, if one runs, and kills whatever of it is left.
 void EndLeftoverSession(const std::string& root);
 bool SessionRunsOn(const std::string& root);

@@ -12,6 +12,7 @@
 #include "TrackFile.h"
 #include "testing/suite_machine.h"
 #include "testing/ui_session.h"
+#include "testing/wait_for.h"
 #include "track_object_manager.h"
 
 namespace {

@@ -4,20 +4,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <win32/win32.h>
 
 #include "testing/host_command.h"
+#include "testing/wait_for.h"
 #include "tools/w95/machine_builder.h"
 #include "user32/ui/ui_text.h"
 
 namespace fs = std::filesystem;
 
 namespace helplaunch_test {
+namespace {
+
+constexpr int kHelpCommandWaitMs = 30000;
+
+}  // namespace
 
 void LauncherMachine::SetUp() {
     TestMachine::SetUp();
@@ -47,22 +51,22 @@ int LauncherMachine::RunLauncher(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> LauncherMachine::HelpCommandsUntil(const std::string& awaited) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::vector<std::string> commands;
-    do {
-        commands.clear();
-        std::ifstream journal(Root() + "/session/ui.log");
-        for (std::string line; std::getline(journal, line);) {
-            size_t pos = line.find(" command=");
-            if (line.rfind("WinHelp ", 0) != 0 || pos == std::string::npos) continue;
-            pos += sizeof " command=" - 1;
-            std::string command;
-            EXPECT_TRUE(w95::ui::ReadValue(line, pos, command)) << line;
-            commands.push_back(command);
-        }
-        if (std::find(commands.begin(), commands.end(), awaited) != commands.end()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
+    w95::WaitFor(
+        [&] {
+            commands.clear();
+            std::ifstream journal(Root() + "/session/ui.log");
+            for (std::string line; std::getline(journal, line);) {
+                size_t pos = line.find(" command=");
+                if (line.rfind("WinHelp ", 0) != 0 || pos == std::string::npos) continue;
+                pos += sizeof " command=" - 1;
+                std::string command;
+                EXPECT_TRUE(w95::ui::ReadValue(line, pos, command)) << line;
+                commands.push_back(command);
+            }
+            return std::find(commands.begin(), commands.end(), awaited) != commands.end();
+        },
+        kHelpCommandWaitMs);
     return commands;
 }
 

@@ -8,6 +8,7 @@
 #include "SnapshotFile.h"
 #include "registry_component.h"
 #include "snapshot.h"
+#include "testing/wait_for.h"
 
 namespace monitor_test {
 namespace {

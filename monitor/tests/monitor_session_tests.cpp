@@ -9,6 +9,7 @@
 
 #include "monitor_machine.h"
 #include "testing/ui_session.h"
+#include "testing/wait_for.h"
 
 namespace monitor_test {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "restore_test.h"
 #include "testing/suite_machine.h"
+#include "testing/wait_for.h"
 
 namespace qvxdll_test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "testing/registry_step.h"
 #include "testing/ui_session.h"
+#include "testing/wait_for.h"
 #include "timeloom_machine.h"
 
 namespace timeloom_test {

@@ -12,6 +12,7 @@
 #include <win32/win32.h>
 #include "expected_record.h"
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 
 namespace vqvaned_test {
 
@@ -40,7 +41,7 @@ protected:
     void StopWatcher();
     // The addresses of the records delivered so far, in order.
     static std::vector<ULONG_PTR> Delivered();
-    static bool WaitForRecords(size_t count, int timeoutMs = 20000);
+    static bool WaitForRecords(size_t count, int timeoutMs = w95::kDefaultWaitMs);
     // The delivered records from `first` on, each read as long as its expected record.
     static std::vector<Record> DeliveredAs(const std::vector<Record>& expected, size_t first = 0);
 

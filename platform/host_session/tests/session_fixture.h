@@ -9,6 +9,7 @@
 #include "testing/host_command.h"
 #include "testing/suite_machine.h"
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 
 namespace w95::session {
 
@@ -27,7 +28,7 @@ protected:
 
     // The lines of a file of the machine (none when it is missing).
     std::vector<std::string> Lines(const std::string& windowsPath) const;
-    bool WaitForLines(const std::string& windowsPath, size_t count, int timeoutMs = 20000) const;
+    bool WaitForLines(const std::string& windowsPath, size_t count, int timeoutMs = kDefaultWaitMs) const;
 
     // A value under HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\<key>.
     static void SetStartValue(const char* key, const char* name, const std::string& commandLine);

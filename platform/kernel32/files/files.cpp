@@ -195,6 +195,10 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG
 extern "C" BOOL WINAPI SetEndOfFile(HANDLE hFile) {
     auto file = FileOf(hFile);
     if (!file) return FALSE;
+    if (!(file->access & GENERIC_WRITE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (ftruncate(file->fd, lseek(file->fd, 0, SEEK_CUR)) != 0) {
         SetLastErrorFromErrno();
         return FALSE;

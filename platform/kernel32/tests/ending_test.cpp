@@ -6,6 +6,7 @@
 
 #include <win32/win32.h>
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ TEST_F(EndingTest, AProgramToldToEndKeepsWhatItWroteToItsProfiles) {
         execl(program.c_str(), program.c_str(), nullptr);
         _exit(127);
     }
-    for (int i = 0; i < 500 && !HostFileExists("C:\\READY"); ++i) usleep(10000);
-    ASSERT_TRUE(HostFileExists("C:\\READY"));
+    ASSERT_TRUE(w95::WaitFor([&] { return HostFileExists("C:\\READY"); }));
     EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\ENDING.INI"), "") << "the value still waits in the cache";
     kill(pid, SIGTERM);
     int status = 0;

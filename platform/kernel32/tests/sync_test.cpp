@@ -3,6 +3,7 @@
 
 #include <win32/win32.h>
 #include "testing/test_machine.h"
+#include "testing/wait_for.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ TEST_F(SyncTest, AWatcherThreadRunsCallsQueuedFromAnother) {
         },
         stop, 0, nullptr);
     for (ULONG_PTR i = 1; i <= 3; ++i) QueueUserAPC([](ULONG_PTR n) { received += static_cast<int>(n); }, watcher, i);
-    for (int i = 0; i < 500 && received != 6; ++i) Sleep(10);
-    EXPECT_EQ(received.load(), 6);
+    EXPECT_TRUE(w95::WaitFor([] { return received == 6; })) << "received " << received.load();
     SetEvent(stop);
     EXPECT_EQ(WaitForSingleObject(watcher, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(watcher);

@@ -3,11 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "testing/host_command.h"
+#include "testing/wait_for.h"
 #include "window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +20,6 @@ constexpr UINT kAdd = WM_USER + 1;
 constexpr UINT kAskBack = WM_USER + 2;
 constexpr UINT kAsked = WM_USER + 10;
 constexpr int kProgramExitCode = 3;
-constexpr auto kPatience = std::chrono::seconds(20);
 
 class CrossProcess : public WindowTest {
 protected:
@@ -45,27 +43,20 @@ protected:
     // Starts WNDTEST.EXE with `w95 run` and waits for its window.
     HWND StartProgram() {
         m_runner = w95::StartW95({"run", Root(), "C:\\TEST\\WNDTEST.EXE", kProgramClass, kProgramTitle});
-        auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            HWND hwnd = FindWindowA(kProgramClass, kProgramTitle);
-            if (hwnd && GetPropA(hwnd, "ProcessId")) return hwnd;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return nullptr;
+        HWND hwnd = nullptr;
+        bool shown = w95::WaitFor([&] {
+            hwnd = FindWindowA(kProgramClass, kProgramTitle);
+            return hwnd && GetPropA(hwnd, "ProcessId");
+        });
+        return shown ? hwnd : nullptr;
     }
 
     // The exit code of `w95 run`, which is the program's; -1 when it did not end in time.
     int WaitForProgramEnd() {
-        auto deadline = std::chrono::steady_clock::now() + kPatience;
         int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_runner, &status, WNOHANG) == m_runner) {
-                m_runner = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        if (!w95::WaitFor([&] { return waitpid(m_runner, &status, WNOHANG) == m_runner; })) return -1;
+        m_runner = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
 
 private:
