@@ -11,6 +11,7 @@
 #include <win32/kernel.h>
 #include "kernel32/files/devices.h"
 #include "kernel32/machine/paths.h"
+#include "kernel32/profile/profile_cache.h"
 
 namespace w95 {
 
@@ -246,7 +247,16 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE
     return TRUE;
 }
 
+// Profile changes still pending for a file reach the disk before a function deletes,
+// moves or overwrites it: a move takes them along, and none is written back later over
+// what the function did.
+static void WritePendingProfileChanges(LPCSTR fileName) {
+    ResolvedPath path;
+    if (ResolveApiPath(fileName, path)) profile::ProfileCache::Instance().WritePendingOf(path.hostPath);
+}
+
 extern "C" BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
+    WritePendingProfileChanges(lpFileName);
     ResolvedPath path;
     if (!ResolveExistingPath(lpFileName, path)) return FALSE;
     DWORD attributes = DosAttributesOf(path.hostPath);
@@ -262,6 +272,8 @@ extern "C" BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
 }
 
 extern "C" BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
+    WritePendingProfileChanges(lpExistingFileName);
+    WritePendingProfileChanges(lpNewFileName);
     ResolvedPath source, target;
     if (!ResolveExistingPath(lpExistingFileName, source) || !ResolveApiPath(lpNewFileName, target)) return FALSE;
     DWORD sourceAttributes = DosAttributesOf(source.hostPath);
@@ -333,6 +345,8 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    WritePendingProfileChanges(lpExistingFileName);
+    WritePendingProfileChanges(lpNewFileName);
     ResolvedPath source, target;
     if (!ResolveExistingPath(lpExistingFileName, source) || !ResolveApiPath(lpNewFileName, target)) return FALSE;
     if (target.exists && target.hostPath != source.hostPath) {

@@ -17,10 +17,20 @@ bool IsBlankLine(const IniLine& line) {
     return TrimBlanks(line.text).empty();
 }
 
+bool IsHeaderText(std::string_view text) {
+    std::string_view trimmed = TrimBlanks(text);
+    return !trimmed.empty() && trimmed.front() == '[';
+}
+
 // Entries are the lines that are neither blank nor comments.
 bool IsEntryText(std::string_view text) {
     std::string_view trimmed = TrimBlanks(text);
     return !trimmed.empty() && trimmed.front() != ';';
+}
+
+IniLine SectionLine(std::string text) {
+    bool isEntry = IsEntryText(text);
+    return IniLine{std::move(text), isEntry};
 }
 
 std::string_view HeaderName(std::string_view trimmedHeader) {
@@ -59,6 +69,10 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+bool IniLine::IsKey() const {
+    return isEntry && text.find('=') != std::string::npos;
+}
+
 std::string_view IniLine::Key() const {
     std::string_view view = text;
     return TrimBlanks(view.substr(0, view.find('=')));
@@ -72,7 +86,7 @@ std::string_view IniLine::Value() const {
 
 const IniLine* IniSection::FindEntry(std::string_view key) const {
     for (const IniLine& line : lines)
-        if (line.isEntry && EqualsNoCase(line.Key(), key)) return &line;
+        if (line.IsKey() && EqualsNoCase(line.Key(), key)) return &line;
     return nullptr;
 }
 
@@ -87,16 +101,16 @@ IniDocument IniDocument::Parse(std::string_view text) {
     IniSection* current = nullptr;
     size_t position = 0;
     while (position < text.size()) {
-        size_t end = text.find('\n', position);
+        size_t end = text.find_first_of("\r\n", position);
         std::string_view line = text.substr(position, end == std::string_view::npos ? end : end - position);
         position = end == std::string_view::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (end != std::string_view::npos && text[end] == '\r' && position < text.size() && text[position] == '\n')
+            ++position;
 
-        std::string_view trimmed = TrimBlanks(line);
-        if (!trimmed.empty() && trimmed.front() == '[')
-            current = &document.AppendSection(std::string(line), std::string(HeaderName(trimmed)));
+        if (IsHeaderText(line))
+            current = &document.AppendSection(std::string(line));
         else if (current)
-            current->lines.push_back(IniLine{std::string(line), IsEntryText(line)});
+            current->lines.push_back(SectionLine(std::string(line)));
         else
             document.m_preamble.emplace_back(line);
     }
@@ -126,14 +140,17 @@ const IniLine* IniDocument::FindEntry(std::string_view sectionName, std::string_
 bool IniDocument::SetValue(std::string_view sectionName, std::string_view key, std::string_view value) {
     IniSection& section = SectionForWriting(sectionName);
     for (IniLine& line : section.lines) {
-        if (line.isEntry && EqualsNoCase(line.Key(), key)) {
+        if (line.IsKey() && EqualsNoCase(line.Key(), key)) {
             std::string text = EntryText(line.Key(), value);
             if (text == line.text) return false;
             line.text = std::move(text);
             return true;
         }
     }
-    section.lines.insert(section.lines.begin() + EndOfContent(section), IniLine{EntryText(key, value), true});
+    std::string text = EntryText(key, value);
+    bool startsSection = IsHeaderText(text);
+    section.lines.insert(section.lines.begin() + EndOfContent(section), SectionLine(std::move(text)));
+    if (startsSection) ReadAgain();
     return true;
 }
 
@@ -141,7 +158,7 @@ bool IniDocument::DeleteKey(std::string_view sectionName, std::string_view key) 
     auto found = m_index.find(sectionName);
     if (found == m_index.end()) return false;
     return std::erase_if(found->second->lines,
-                         [key](const IniLine& line) { return line.isEntry && EqualsNoCase(line.Key(), key); }) > 0;
+                         [key](const IniLine& line) { return line.IsKey() && EqualsNoCase(line.Key(), key); }) > 0;
 }
 
 bool IniDocument::DeleteSection(std::string_view sectionName) {
@@ -172,13 +189,19 @@ bool IniDocument::ReplaceEntries(std::string_view sectionName, const std::vector
     if (place == std::string_view::npos) place = EndOfContent(section);
     std::vector<IniLine> entries;
     entries.reserve(lines.size());
-    for (std::string_view line : lines) entries.push_back(IniLine{std::string(line), IsEntryText(line)});
+    bool startsSection = false;
+    for (std::string_view line : lines) {
+        startsSection = startsSection || IsHeaderText(line);
+        entries.push_back(SectionLine(std::string(line)));
+    }
     section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(place),
                          std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    if (startsSection) ReadAgain();
     return true;
 }
 
-IniSection& IniDocument::AppendSection(std::string header, std::string name) {
+IniSection& IniDocument::AppendSection(std::string header) {
+    std::string name(HeaderName(TrimBlanks(header)));
     m_sections.push_back(IniSection{std::move(header), std::move(name), {}});
     auto added = std::prev(m_sections.end());
     if (!m_index.emplace(added->name, added).second) m_hasRepeatedNames = true;
@@ -188,7 +211,13 @@ IniSection& IniDocument::AppendSection(std::string header, std::string name) {
 IniSection& IniDocument::SectionForWriting(std::string_view name) {
     auto found = m_index.find(name);
     if (found != m_index.end()) return *found->second;
-    return AppendSection("[" + std::string(name) + "]", std::string(name));
+    return AppendSection("[" + std::string(name) + "]");
+}
+
+void IniDocument::ReadAgain() {
+    std::string text;
+    SerializeTo(text);
+    *this = Parse(text);
 }
 
 }  // namespace w95::profile

@@ -3,6 +3,9 @@
 // comments, blank lines and lines it does not understand where they were; only the
 // lines that a write touches are written anew. Section and key names compare without
 // regard to (ASCII) case and keep the spelling they were first written with.
+//
+// After every edit the model is the one Parse builds from the text it serializes to, so
+// that the process that wrote a file and any process that reads it see the same file.
 #pragma once
 #include <cstddef>
 #include <list>
@@ -17,12 +20,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // The text without its leading and trailing blanks (spaces and tabs).
 std::string_view TrimBlanks(std::string_view text);
 
-// One line inside a section: an entry "key=value" (or a bare "key" without '='), or a
-// blank or comment line (';' first) that is only carried along.
+// One line inside a section: an entry, or a blank or comment line (';' first) that is
+// only carried along. An entry "key=value" is a key; an entry without '=' is part of
+// the section's lines but no key.
 struct IniLine {
     std::string text;
     bool isEntry = false;
 
+    bool IsKey() const;
     std::string_view Key() const;    // trimmed text before the first '='
     std::string_view Value() const;  // trimmed text after it, quotes kept
 };
@@ -32,7 +37,7 @@ struct IniSection {
     std::string name;    // the name between the brackets, trimmed
     std::vector<IniLine> lines;
 
-    // The first entry of that key, or null.
+    // The first key of that name, or null.
     const IniLine* FindEntry(std::string_view key) const;
 };
 
@@ -42,7 +47,7 @@ public:
     IniDocument(IniDocument&&) = default;
     IniDocument& operator=(IniDocument&&) = default;
 
-    // Reads CRLF and LF line ends alike.
+    // Reads CRLF, LF and a lone CR as line ends alike.
     static IniDocument Parse(std::string_view text);
     // Replaces `text` by the file's text, every line ending in CRLF. Large files are
     // written often, so the caller keeps the buffer and its memory from one call to the next.
@@ -53,13 +58,15 @@ public:
     const IniSection* FindSection(std::string_view name) const;
     const std::list<IniSection>& Sections() const { return m_sections; }
 
-    // The first entry of the key in the first section of that name, or null.
+    // The first key of that name in the first section of that name, or null.
     const IniLine* FindEntry(std::string_view section, std::string_view key) const;
 
     // The edits answer whether the text changed.
     //
     // Replaces the value of the key's first entry, or adds the entry after the last
     // non-blank line of the section; a missing section is added at the end of the file.
+    // The new line reads as any reader of the file reads it: a key spelled ";c" makes a
+    // comment, one spelled "[k" a section header.
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
     // Removes every entry of the key from the section.
     bool DeleteKey(std::string_view section, std::string_view key);
@@ -78,8 +85,13 @@ private:
     };
     using SectionList = std::list<IniSection>;
 
-    IniSection& AppendSection(std::string header, std::string name);
+    // The section's name is what a reader finds between the header's brackets: "[x]y]"
+    // is section "x".
+    IniSection& AppendSection(std::string header);
     IniSection& SectionForWriting(std::string_view name);
+    // Builds the model again from its own text, after an edit added a line that starts
+    // a section of its own.
+    void ReadAgain();
 
     std::vector<std::string> m_preamble;
     SectionList m_sections;

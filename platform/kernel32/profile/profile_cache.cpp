@@ -47,17 +47,17 @@ ProfileCache::ProfileCache() {
     pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
 }
 
-void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocument&)>& read) {
+void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocument&, bool fileExists)>& read) {
     ResolvedPath path;
     if (!ResolveProfilePath(fileName, path)) {
-        read(IniDocument());
+        read(IniDocument(), false);
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
     Refresh(file);
-    read(file.document);
+    read(file.document, file.stamp.exists || &file == m_pending);
 }
 
 bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
@@ -68,8 +68,8 @@ bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
+    Refresh(file);
     if (&file != m_pending) {
-        Refresh(file);
         if (DWORD error = WriteBlocker(file, onWriteProtectedDrive)) {
             SetLastError(error);
             return false;
@@ -96,6 +96,15 @@ bool ProfileCache::Flush(LPCSTR fileName) {
     return true;
 }
 
+void ProfileCache::WritePendingOf(const std::string& hostPath) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pending) return;
+    const std::string& pendingPath = m_pending->hostPath;
+    bool inFolder = pendingPath.size() > hostPath.size() && pendingPath.compare(0, hostPath.size(), hostPath) == 0 &&
+                    pendingPath[hostPath.size()] == '/';
+    if (inFolder || m_pending == Find(hostPath)) TurnTo(nullptr);
+}
+
 ProfileCache::CachedFile& ProfileCache::Entry(const std::string& hostPath) {
     std::unique_ptr<CachedFile>& slot = m_files[CacheKey(hostPath)];
     if (!slot) slot = std::make_unique<CachedFile>();
@@ -110,7 +119,10 @@ ProfileCache::CachedFile* ProfileCache::Find(const std::string& hostPath) {
 }
 
 void ProfileCache::Refresh(CachedFile& file) {
-    if (&file == m_pending) return;
+    if (&file == m_pending) {
+        if (!VanishedSinceSeen(file)) return;
+        DropPending();
+    }
     FileStamp current = StampOf(file.hostPath);
     if (file.loaded && file.stampTrusted && current == file.stamp) return;
 
@@ -142,8 +154,22 @@ DWORD ProfileCache::WriteBlocker(const CachedFile& file, bool onWriteProtectedDr
     return 0;
 }
 
+bool ProfileCache::VanishedSinceSeen(const CachedFile& file) const {
+    return file.stamp.exists && !StampOf(file.hostPath).exists;
+}
+
+void ProfileCache::DropPending() {
+    m_pending->loaded = false;
+    m_pending = nullptr;
+}
+
 bool ProfileCache::WritePending(DWORD& error) {
     CachedFile& file = *m_pending;
+    // A program that deleted the file (through the C library, say) meant it to be gone.
+    if (VanishedSinceSeen(file)) {
+        DropPending();
+        return true;
+    }
     FileStamp stamp;
     file.document.SerializeTo(m_fileText);
     if (!ReplaceFileAtomically(file.hostPath, m_fileText, stamp, error)) return false;
@@ -159,10 +185,7 @@ bool ProfileCache::WritePending(DWORD& error) {
 void ProfileCache::TurnTo(const CachedFile* file) {
     if (!m_pending || m_pending == file) return;
     DWORD error = 0;
-    if (!WritePending(error)) {
-        m_pending->loaded = false;
-        m_pending = nullptr;
-    }
+    if (!WritePending(error)) DropPending();
 }
 
 void ProfileCache::FlushAtExit() {
@@ -186,10 +209,7 @@ void ProfileCache::AfterForkInParent() {
 
 void ProfileCache::AfterForkInChild() {
     ProfileCache& cache = Instance();
-    if (cache.m_pending) {
-        cache.m_pending->loaded = false;
-        cache.m_pending = nullptr;
-    }
+    if (cache.m_pending) cache.DropPending();
     cache.m_mutex.unlock();
 }
 

@@ -8,8 +8,11 @@
 //
 // Writes change the cached copy only, which becomes the pending file; there is at most
 // one. It is written to the disk, atomically, when the program flushes it, when a profile
-// function is called on another file, and when the process forks or exits normally.
-// While a file is pending its cached copy wins over what other processes write meanwhile.
+// function is called on another file, when a file function is about to delete, move or
+// overwrite it, and when the process forks or exits normally. While a file is pending
+// its cached copy wins over what other processes write meanwhile; but a pending file
+// that is no longer there (deleted or moved away by any means) stays away: its changes
+// are given up, never written back as a new file.
 #pragma once
 #include <functional>
 #include <memory>
@@ -28,9 +31,10 @@ class ProfileCache {
 public:
     static ProfileCache& Instance();
 
-    // Lets `read` look at the file's content under the cache lock. A file that is
-    // missing, or that cannot be found or read, looks empty.
-    void Read(LPCSTR fileName, const std::function<void(const IniDocument&)>& read);
+    // Lets `read` look at the file's content under the cache lock, and tells it whether
+    // the file is there (or will be, once its pending changes are written). A file that
+    // is missing, or that cannot be found or read, looks empty.
+    void Read(LPCSTR fileName, const std::function<void(const IniDocument&, bool fileExists)>& read);
 
     // Checks that the file can be written (its folder exists, it is not read-only), then
     // lets `edit` change the cached copy; `edit` answers whether the text changed, and
@@ -41,6 +45,12 @@ public:
     // Writes the pending changes to the disk. Returns false with the last error set when
     // the named file's changes could not be written; they stay pending.
     bool Flush(LPCSTR fileName);
+
+    // Another file function is about to delete, move or overwrite the host file (or the
+    // folder it lies in): changes still pending for it are written first (or given up
+    // when they cannot be), so that a move takes them along and nothing is written back
+    // later over what it did.
+    void WritePendingOf(const std::string& hostPath);
 
 private:
     struct CachedFile {
@@ -58,7 +68,12 @@ private:
     void Refresh(CachedFile& file);
     // Why the file cannot be written, or 0.
     DWORD WriteBlocker(const CachedFile& file, bool onWriteProtectedDrive) const;
-    // Writes the pending file; false with the error when that fails.
+    // Whether the file the cache last read or wrote is gone from its place.
+    bool VanishedSinceSeen(const CachedFile& file) const;
+    // Gives up the pending changes; the file is read again at its next use.
+    void DropPending();
+    // Writes the pending file; false with the error when that fails. A pending file
+    // that vanished is not written again: its changes are dropped.
     bool WritePending(DWORD& error);
     // A call on another file comes first: the pending one is written, and if that
     // fails its changes are given up, since nobody is left to report the failure to.

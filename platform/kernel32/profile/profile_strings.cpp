@@ -21,10 +21,12 @@ std::string_view DefaultText(LPCSTR lpDefault) {
     return text;
 }
 
+// An empty name would end the list where it stands, so lists leave it out.
 std::vector<std::string_view> SectionNames(const IniDocument& document) {
     std::vector<std::string_view> names;
     names.reserve(document.Sections().size());
-    for (const IniSection& section : document.Sections()) names.push_back(section.name);
+    for (const IniSection& section : document.Sections())
+        if (!section.name.empty()) names.push_back(section.name);
     return names;
 }
 
@@ -32,46 +34,34 @@ std::vector<std::string_view> KeyNames(const IniSection* section) {
     std::vector<std::string_view> names;
     if (section)
         for (const IniLine& line : section->lines)
-            if (line.isEntry) names.push_back(line.Key());
+            if (line.IsKey() && !line.Key().empty()) names.push_back(line.Key());
     return names;
 }
 
-// "key=value" lines of the section, spelled the way the file spells key and value.
+// The section's lines: "key=value", spelled the way the file spells key and value, and
+// the lines without '=' trimmed.
 std::vector<std::string> EntryLines(const IniSection* section) {
     std::vector<std::string> lines;
     if (section)
         for (const IniLine& line : section->lines)
-            if (line.isEntry) {
-                bool hasValue = line.text.find('=') != std::string::npos;
-                lines.push_back(std::string(line.Key()) + (hasValue ? "=" + std::string(line.Value()) : ""));
-            }
+            if (line.isEntry)
+                lines.push_back(std::string(line.Key()) + (line.IsKey() ? "=" + std::string(line.Value()) : ""));
     return lines;
 }
 
-// Decimal digits, or hexadecimal after "0x"; reading stops at the first other character.
-// Negative numbers read as 0, as Windows documents; more than 32 bits wrap around.
+// As the C runtime converts a number: blanks first, then an optional sign and decimal
+// digits up to the first other character. Digits beyond 32 bits wrap around, and a
+// negative number comes back as its two's complement.
 UINT ParseProfileInt(std::string_view text) {
-    if (!text.empty() && text.front() == '-') return 0;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    UINT base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     UINT number = 0;
     for (char c : text) {
-        UINT digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<UINT>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<UINT>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<UINT>(c - 'A' + 10);
-        else
-            break;
-        number = number * base + digit;
+        if (c < '0' || c > '9') break;
+        number = number * 10 + static_cast<UINT>(c - '0');
     }
-    return number;
+    return negative ? 0u - number : number;
 }
 
 // The strings of a double-NUL list.
@@ -87,18 +77,21 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyN
                                                  LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
     DWORD copied = 0;
     bool found = true;
-    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document) {
+    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document, bool fileExists) {
         if (!lpAppName) {
-            copied = CopyList(SectionNames(document), lpReturnedString, nSize);
+            // A file that is not there has no list at all: one NUL, as Windows 95 gives it.
+            copied = fileExists ? CopyList(SectionNames(document), lpReturnedString, nSize)
+                                : CopyString("", lpReturnedString, nSize);
+            found = fileExists;
             return;
         }
-        const IniSection* section = document.FindSection(OneLine(lpAppName));
+        const IniSection* section = document.FindSection(NameOf(lpAppName));
         if (!lpKeyName) {
             copied = CopyList(KeyNames(section), lpReturnedString, nSize);
             found = section != nullptr;
             return;
         }
-        const IniLine* entry = section ? section->FindEntry(OneLine(lpKeyName)) : nullptr;
+        const IniLine* entry = section ? section->FindEntry(NameOf(lpKeyName)) : nullptr;
         found = entry != nullptr;
         copied = CopyString(entry ? Unquoted(entry->Value()) : DefaultText(lpDefault), lpReturnedString, nSize);
     });
@@ -118,9 +111,9 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKey
         return FALSE;
     }
     bool written = ProfileCache::Instance().Write(lpFileName, [&](IniDocument& document) {
-        if (!lpKeyName) return document.DeleteSection(OneLine(lpAppName));
-        if (!lpString) return document.DeleteKey(OneLine(lpAppName), OneLine(lpKeyName));
-        return document.SetValue(OneLine(lpAppName), OneLine(lpKeyName), OneLine(lpString));
+        if (!lpKeyName) return document.DeleteSection(NameOf(lpAppName));
+        if (!lpString) return document.DeleteKey(NameOf(lpAppName), NameOf(lpKeyName));
+        return document.SetValue(NameOf(lpAppName), NameOf(lpKeyName), OneLine(lpString));
     });
     if (!written) return FALSE;
     SetLastError(ERROR_SUCCESS);
@@ -145,8 +138,8 @@ extern "C" DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpRetu
     }
     DWORD copied = 0;
     bool found = false;
-    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document) {
-        const IniSection* section = document.FindSection(OneLine(lpAppName));
+    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document, bool) {
+        const IniSection* section = document.FindSection(NameOf(lpAppName));
         found = section != nullptr;
         std::vector<std::string> lines = EntryLines(section);
         copied = CopyList(std::vector<std::string_view>(lines.begin(), lines.end()), lpReturnedString, nSize);
@@ -161,8 +154,8 @@ extern "C" BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpSt
         return FALSE;
     }
     bool written = ProfileCache::Instance().Write(lpFileName, [&](IniDocument& document) {
-        if (!lpString) return document.DeleteSection(OneLine(lpAppName));
-        return document.ReplaceEntries(OneLine(lpAppName), ListItems(lpString));
+        if (!lpString) return document.DeleteSection(NameOf(lpAppName));
+        return document.ReplaceEntries(NameOf(lpAppName), ListItems(lpString));
     });
     if (!written) return FALSE;
     SetLastError(ERROR_SUCCESS);

@@ -9,6 +9,10 @@ std::string_view OneLine(LPCSTR text) {
     return view.substr(0, view.find_first_of("\r\n"));
 }
 
+std::string_view NameOf(LPCSTR name) {
+    return TrimBlanks(OneLine(name));
+}
+
 std::string_view Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
@@ -17,8 +21,8 @@ std::string_view Unquoted(std::string_view value) {
 
 bool ReadValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string& value) {
     bool found = false;
-    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document) {
-        if (const IniLine* entry = document.FindEntry(OneLine(lpAppName), OneLine(lpKeyName))) {
+    ProfileCache::Instance().Read(lpFileName, [&](const IniDocument& document, bool) {
+        if (const IniLine* entry = document.FindEntry(NameOf(lpAppName), NameOf(lpKeyName))) {
             value = Unquoted(entry->Value());
             found = true;
         }

@@ -18,7 +18,8 @@ DWORD CopyList(const std::vector<std::string_view>& items, LPSTR buffer, DWORD s
     size_t needed = 1;
     for (std::string_view item : items) needed += item.size() + 1;
     // Room for the list proper: everything when it fits, else all but the closing pair.
-    size_t room = needed <= size ? needed - 1 : (size >= 2 ? size - 2 : 0);
+    bool fits = needed < size || items.empty();
+    size_t room = fits ? needed - 1 : (size >= 2 ? size - 2 : 0);
     size_t at = 0;
     for (std::string_view item : items) {
         if (at == room) break;
@@ -29,7 +30,7 @@ DWORD CopyList(const std::vector<std::string_view>& items, LPSTR buffer, DWORD s
     }
     // The closing NUL, and a second one for an empty or a cut list.
     buffer[at] = '\0';
-    if (at + 1 < size && (needed > size || items.empty())) buffer[at + 1] = '\0';
+    if (at + 1 < size && (!fits || items.empty())) buffer[at + 1] = '\0';
     return static_cast<DWORD>(at);
 }
 

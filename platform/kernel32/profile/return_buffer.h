@@ -14,9 +14,10 @@ namespace w95::profile {
 DWORD CopyString(std::string_view text, LPSTR buffer, DWORD size);
 
 // The strings, each terminated, and one more NUL after the last. When they do not all
-// fit, the list is cut at size - 2 characters and the buffer ends in two NULs; the result
-// is then size - 2 (0 for a buffer of 1 or 2). Otherwise it counts every character but
-// the final NUL.
+// fit with room to spare, the list is cut at size - 2 characters and the buffer ends in
+// two NULs; the result is then size - 2 (0 for a buffer of 1 or 2), as on Windows 95
+// also for a list that fills the buffer exactly. Otherwise it counts every character
+// but the final NUL.
 DWORD CopyList(const std::vector<std::string_view>& items, LPSTR buffer, DWORD size);
 
 }  // namespace w95::profile

@@ -16,8 +16,13 @@ extern "C" LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2) {
     return std::strcpy(lpString1, lpString2);
 }
 
+// Reads no more of the source than it may copy: a text field need not be terminated
+// within the record it lies in.
 extern "C" LPSTR WINAPI lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) {
-    if (iMaxLength > 0) w95::CopyToBuffer(lpString2 ? lpString2 : "", lpString1, static_cast<size_t>(iMaxLength));
+    if (iMaxLength <= 0 || !lpString1) return lpString1;
+    size_t length = lpString2 ? strnlen(lpString2, static_cast<size_t>(iMaxLength) - 1) : 0;
+    if (length) std::memmove(lpString1, lpString2, length);
+    lpString1[length] = '\0';
     return lpString1;
 }
 

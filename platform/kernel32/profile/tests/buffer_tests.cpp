@@ -58,7 +58,8 @@ TEST_F(BufferTest, TheDefaultIsCutLikeAValue) {
 }
 
 TEST_F(BufferTest, AKeyListIsCutToSizeMinusTwoAndEndsInTwoNuls) {
-    // The whole list is "k1\0k22\0\0": 8 bytes, of which 7 count.
+    // The whole list is "k1\0k22\0\0": 8 bytes, of which 7 count when there is room to
+    // spare; a list that fills the buffer exactly counts as cut, as on Windows 95.
     ExpectTruncation(
         [](LPSTR buffer, DWORD size) { return GetPrivateProfileStringA("ab", nullptr, "", buffer, size, kFile); },
         {{0, 0, ""},
@@ -68,7 +69,7 @@ TEST_F(BufferTest, AKeyListIsCutToSizeMinusTwoAndEndsInTwoNuls) {
          {4, 2, Bytes("k1\0", 4)},
          {5, 3, Bytes("k1\0\0", 5)},
          {7, 5, Bytes("k1\0k2\0", 7)},
-         {8, 7, Bytes("k1\0k22\0", 8)},
+         {8, 6, Bytes("k1\0k22\0", 8)},
          {9, 7, Bytes("k1\0k22\0\0#", 9)}});
 }
 
@@ -83,7 +84,8 @@ TEST_F(BufferTest, ASectionNameListIsCutLikeAKeyList) {
                                      {2, 0, Bytes("\0", 2)},
                                      {5, 3, Bytes("ab\0\0", 5)},
                                      {6, 4, Bytes("ab\0c\0", 6)},
-                                     {7, 6, Bytes("ab\0cd\0", 7)}};
+                                     {7, 5, Bytes("ab\0cd\0", 7)},
+                                     {8, 6, Bytes("ab\0cd\0\0#", 8)}};
     ExpectTruncation(names, cases);
     ExpectTruncation(namesThroughStrings, cases);
 }
@@ -96,10 +98,11 @@ TEST_F(BufferTest, ASectionIsCutLikeAKeyList) {
                       {2, 0, Bytes("\0", 2)},
                       {12, 10, Bytes("k1=abcdef\0\0", 12)},
                       {16, 14, Bytes("k1=abcdef\0k22=\0", 16)},
-                      {17, 16, Bytes("k1=abcdef\0k22=x\0", 17)}});
+                      {17, 15, Bytes("k1=abcdef\0k22=x\0", 17)},
+                      {18, 16, Bytes("k1=abcdef\0k22=x\0\0#", 18)}});
 }
 
-TEST_F(BufferTest, EmptyListsEndInTwoNuls) {
+TEST_F(BufferTest, EmptyListsEndInTwoNulsButAMissingFileHasNoSectionList) {
     ExpectTruncation(
         [](LPSTR buffer, DWORD size) { return GetPrivateProfileStringA("cd", nullptr, "", buffer, size, kFile); },
         {{1, 0, Bytes("", 1)}, {2, 0, Bytes("\0", 2)}, {3, 0, Bytes("\0\0#", 3)}});
@@ -107,7 +110,7 @@ TEST_F(BufferTest, EmptyListsEndInTwoNuls) {
                      {{2, 0, Bytes("\0", 2)}});
     ExpectTruncation([](LPSTR buffer,
                         DWORD size) { return GetPrivateProfileSectionNamesA(buffer, size, "C:\\WINDOWS\\ABSENT.INI"); },
-                     {{2, 0, Bytes("\0", 2)}});
+                     {{1, 0, Bytes("", 1)}, {2, 0, Bytes("\0#", 2)}, {3, 0, Bytes("\0##", 3)}});
 }
 
 TEST_F(BufferTest, ANullBufferReceivesNothing) {

@@ -1,6 +1,10 @@
 // The cache and the disk: what other processes see of a write, and when; what this
 // process sees of theirs.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "profile_test.h"
@@ -62,6 +66,114 @@ TEST_F(ProfileTest, ADeletedFileReadsAsEmpty) {
     EXPECT_EQ(Get("S", "k"), "<default>");
     ASSERT_TRUE(Set("T", "k", "v"));
     EXPECT_EQ(FlushedText(), "[T]\r\nk=v\r\n");
+}
+
+// A program changes a key, and before its change reaches the disk the file is deleted,
+// moved or overwritten. What the program did to the file stands when it has ended, and
+// while it runs it reads what is on the disk.
+struct VanishPaths {
+    const char* file;  // the program's profile file
+    const char* other;
+    std::string hostFile;
+    std::string hostOther;
+};
+
+struct VanishCase {
+    const char* name;
+    std::function<bool(const VanishPaths&)> act;
+    const char* readAfter;  // the key's value in the program after the act
+    const char* fileAtEnd;  // null: no file
+    const char* otherAtEnd;
+};
+
+class VanishTest : public ProfileTest, public ::testing::WithParamInterface<VanishCase> {};
+
+TEST_P(VanishTest, APendingChangeNeverBringsTheFileBack) {
+    const VanishCase& c = GetParam();
+    const char* other = "C:\\WINDOWS\\OTHER.INI";
+    VanishPaths paths{kFile, other, HostPath(kFile), HostPath(other)};
+    ASSERT_EQ(RunChild([&] {
+                  if (!Set("S", "k", "1")) return 1;
+                  Flush();
+                  if (!Set("S", "k", "2")) return 2;
+                  if (!c.act(paths)) return 3;
+                  if (Get("S", "k") != c.readAfter) return 4;
+                  std::exit(0);
+              }),
+              0);
+    if (c.fileAtEnd)
+        EXPECT_EQ(ReadHostFile(kFile), c.fileAtEnd);
+    else
+        EXPECT_FALSE(HostFileExists(kFile));
+    if (c.otherAtEnd)
+        EXPECT_EQ(ReadHostFile(other), c.otherAtEnd);
+    else
+        EXPECT_FALSE(HostFileExists(other));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, VanishTest,
+    ::testing::Values(VanishCase{"DeleteFileA", [](const VanishPaths& p) { return DeleteFileA(p.file) != FALSE; },
+                                 "<default>", nullptr, nullptr},
+                      VanishCase{"CRemove", [](const VanishPaths& p) { return std::remove(p.hostFile.c_str()) == 0; },
+                                 "<default>", nullptr, nullptr},
+                      VanishCase{"CUnlink", [](const VanishPaths& p) { return unlink(p.hostFile.c_str()) == 0; },
+                                 "<default>", nullptr, nullptr},
+                      VanishCase{"MoveFileATakesTheChangeAlong",
+                                 [](const VanishPaths& p) { return MoveFileA(p.file, p.other) != FALSE; }, "<default>",
+                                 nullptr, "[S]\r\nk=2\r\n"},
+                      // A move made behind the functions' back loses the change, but leaves nothing behind.
+                      VanishCase{"CRename",
+                                 [](const VanishPaths& p) {
+                                     return std::rename(p.hostFile.c_str(), p.hostOther.c_str()) == 0;
+                                 },
+                                 "<default>", nullptr, "[S]\r\nk=1\r\n"},
+                      VanishCase{"CopyFileAOverIt",
+                                 [](const VanishPaths& p) {
+                                     FILE* out = std::fopen(p.hostOther.c_str(), "wb");
+                                     if (!out) return false;
+                                     std::fputs("[S]\r\nk=copied\r\n", out);
+                                     std::fclose(out);
+                                     return CopyFileA(p.other, p.file, FALSE) != FALSE;
+                                 },
+                                 "copied", "[S]\r\nk=copied\r\n", "[S]\r\nk=copied\r\n"}),
+    [](const ::testing::TestParamInfo<VanishCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, MovingTheFolderOfAPendingFileTakesTheChangeAlong) {
+    ASSERT_TRUE(CreateDirectoryA("C:\\DATA", nullptr));
+    ASSERT_EQ(RunChild([] {
+                  if (!Set("S", "k", "v", "C:\\DATA\\X.INI")) return 1;
+                  if (!MoveFileA("C:\\DATA", "C:\\MOVED")) return 2;
+                  std::exit(0);
+              }),
+              0);
+    EXPECT_EQ(ReadHostFile("C:\\MOVED\\X.INI"), "[S]\r\nk=v\r\n");
+    EXPECT_FALSE(HostFileExists("C:\\DATA"));
+}
+
+TEST_F(ProfileTest, AFileDeletedBeforeItsFirstWriteReachedTheDiskStaysDeleted) {
+    ASSERT_EQ(RunChild([] {
+                  if (!Set("S", "k", "v")) return 1;
+                  if (!DeleteFileA(kFile)) return 2;
+                  if (Get("S", "k") != "<default>") return 3;
+                  std::exit(0);
+              }),
+              0);
+    EXPECT_FALSE(HostFileExists(kFile));
+}
+
+TEST_F(ProfileTest, AWriteAfterTheFileWasDeletedStartsANewFile) {
+    std::string hostPath = HostPath(kFile);
+    ASSERT_EQ(RunChild([&] {
+                  if (!Set("S", "old", "1")) return 1;
+                  Flush();
+                  if (!Set("S", "pending", "2")) return 2;
+                  if (unlink(hostPath.c_str()) != 0) return 3;
+                  if (!Set("S", "new", "3")) return 4;
+                  std::exit(0);
+              }),
+              0);
+    EXPECT_EQ(ReadHostFile(kFile), "[S]\r\nnew=3\r\n");
 }
 
 TEST_F(ProfileTest, ThreadsWritingOneFileLoseNothing) {

@@ -46,17 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"Values", "mismatched", "x", "\"half'", ERROR_SUCCESS},
                       ValueCase{"Values", "lonequote", "x", "\"", ERROR_SUCCESS},
                       ValueCase{"Values", "empty", "x", "", ERROR_SUCCESS},
-                      ValueCase{"Values", "bare", "x", "", ERROR_SUCCESS},
+                      ValueCase{"Values", "bare", "x", "x", ERROR_FILE_NOT_FOUND},  // no '=': no key
                       ValueCase{"Values", "; comment", "x", "x", ERROR_FILE_NOT_FOUND},
                       ValueCase{"Values", "missing", "fallback", "fallback", ERROR_FILE_NOT_FOUND},
                       ValueCase{"Values", "missing", "trailing   ", "trailing", ERROR_FILE_NOT_FOUND},
                       ValueCase{"Values", "missing", nullptr, "", ERROR_FILE_NOT_FOUND},
                       ValueCase{"Nowhere", "plain", "fallback", "fallback", ERROR_FILE_NOT_FOUND}));
 
-TEST_F(ProfileTest, CommentsAreNotKeys) {
+TEST_F(ProfileTest, CommentsAndLinesWithoutEqualsSignAreNotKeys) {
     WriteHostFile(kFile, kValues);
-    EXPECT_EQ(KeyNames("Values"),
-              Strings({"plain", "padded", "double", "single", "mismatched", "lonequote", "empty", "bare"}));
+    EXPECT_EQ(KeyNames("Values"), Strings({"plain", "padded", "double", "single", "mismatched", "lonequote", "empty"}));
 }
 
 TEST_F(ProfileTest, AMissingFileReadsAsEmpty) {
@@ -90,11 +89,14 @@ TEST_P(IntTest, ReadsTheLeadingNumber) {
 INSTANTIATE_TEST_SUITE_P(Profile, IntTest,
                          ::testing::Values(IntCase{"42", 5, 42}, IntCase{"  42  ", 5, 42}, IntCase{"102abc", 5, 102},
                                            IntCase{"abc", 5, 0}, IntCase{"", 5, 0}, IntCase{"'7'", 5, 7},
-                                           IntCase{"+8", 5, 8}, IntCase{"-5", 5, 0},  // negative values read as 0
-                                           IntCase{"0x1F", 5, 31}, IntCase{"0XffG", 5, 255},
+                                           IntCase{"\"  45\"", 5, 45},  // blanks before the digits
+                                           IntCase{"' -6'", 5, static_cast<UINT>(-6)}, IntCase{"- 6", 5, 0},
+                                           IntCase{"+8", 5, 8}, IntCase{"-5", 5, static_cast<UINT>(-5)},
+                                           IntCase{"0x1F", 5, 0}, IntCase{"0X10", 5, 0},  // decimal digits only
                                            IntCase{"4294967295", 5, 4294967295u},
                                            IntCase{"4294967297", 5, 1},  // beyond 32 bits: wraps
-                                           IntCase{nullptr, 5, 5}, IntCase{nullptr, -3, static_cast<UINT>(-3)}));
+                                           IntCase{"-4294967297", 5, 4294967295u}, IntCase{nullptr, 5, 5},
+                                           IntCase{nullptr, -3, static_cast<UINT>(-3)}));
 
 }  // namespace
 }  // namespace w95
