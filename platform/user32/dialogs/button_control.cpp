@@ -126,7 +126,45 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-const bool kRegistered = RegisterControlClass("Button", ButtonProc);
+ui::ControlRole RoleOf(DWORD kind) {
+    switch (kind) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return ui::ControlRole::CheckBox;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return ui::ControlRole::RadioButton;
+    case BS_GROUPBOX: return ui::ControlRole::GroupBox;
+    default: return ui::ControlRole::PushButton;
+    }
+}
+
+ui::CheckMark MarkOf(UINT check) {
+    return check == BST_CHECKED         ? ui::CheckMark::Checked
+           : check == BST_INDETERMINATE ? ui::CheckMark::Indeterminate
+                                        : ui::CheckMark::Unchecked;
+}
+
+// Every kind but the group box is clicked; the checkable ones show their mark.
+class ButtonDescription : public ControlDescription {
+public:
+    ui::ControlView View(HWND button) const override {
+        ui::ControlView view;
+        DWORD kind = KindOf(button);
+        view.role = RoleOf(kind);
+        view.text = TextOf(button);
+        if (IsCheckable(kind)) view.check = MarkOf(static_cast<UINT>(SendMessageA(button, BM_GETCHECK, 0, 0)));
+        view.clickable = kind != BS_GROUPBOX;
+        return view;
+    }
+    bool Click(HWND button) const override {
+        SendMessageA(button, BM_CLICK, 0, 0);
+        return true;
+    }
+};
+
+const ButtonDescription kDescription;
+const bool kRegistered = RegisterControlClass("Button", ButtonProc, kDescription);
 
 }  // namespace
 }  // namespace w95::user

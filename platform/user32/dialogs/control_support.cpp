@@ -4,13 +4,13 @@
 
 namespace w95::user {
 
-bool RegisterControlClass(const char* name, WNDPROC procedure) {
+bool RegisterControlClass(const char* name, WNDPROC procedure, const ControlDescription& description) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS | CS_PARENTDC;
     windowClass.lpfnWndProc = procedure;
     windowClass.lpszClassName = name;
-    return RegisterSystemClass(windowClass);
+    return RegisterSystemClass(windowClass, &description);
 }
 
 DWORD StyleOf(HWND window) {
@@ -32,6 +32,12 @@ std::string TextOf(HWND window) {
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return text.data();
+}
+
+std::string ClassNameOf(HWND window) {
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
 }
 
 bool KeyHeld(int virtualKey) {

@@ -5,12 +5,14 @@
 #include <string>
 
 #include <win32/dialogs.h>
+#include "user32/windows/control_description.h"
 #include "user32/windows/window_internal.h"
 
 namespace w95::user {
 
-// Registers one of Windows' own control classes, seen by every module.
-bool RegisterControlClass(const char* name, WNDPROC procedure);
+// Registers one of Windows' own control classes, seen by every module, its windows
+// described to the UI by `description`.
+bool RegisterControlClass(const char* name, WNDPROC procedure, const ControlDescription& description);
 
 // Every state a control or dialog of this folder attaches to its window derives from
 // this, so that the kind of state a window carries can be checked.
@@ -44,6 +46,9 @@ void NotifyParent(HWND control, WORD code);
 
 // The text a window shows, through WM_GETTEXT as any program would read it.
 std::string TextOf(HWND window);
+
+// The name of the window's class (GetClassNameA).
+std::string ClassNameOf(HWND window);
 
 // Whether a shift or control key is held now (GetKeyState).
 bool KeyHeld(int virtualKey);

@@ -159,7 +159,27 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-const bool kRegistered = RegisterControlClass("Edit", EditProc);
+// Typed over unless it is read-only.
+class EditDescription : public ControlDescription {
+public:
+    ui::ControlView View(HWND edit) const override {
+        ui::ControlView view;
+        view.role = ui::ControlRole::Edit;
+        view.text = TextOf(edit);
+        view.typable = !(StyleOf(edit) & ES_READONLY);
+        return view;
+    }
+    bool SetText(HWND edit, const std::string& typed) const override {
+        // As a person would: into the box, over what is there.
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
+        return true;
+    }
+};
+
+const EditDescription kDescription;
+const bool kRegistered = RegisterControlClass("Edit", EditProc, kDescription);
 
 }  // namespace
 }  // namespace w95::user

@@ -3,6 +3,7 @@
 // dialog font's line) until LB_SETITEMHEIGHT; nothing is drawn yet.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <win32/dialogs.h>
 
@@ -196,7 +197,38 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-const bool kRegistered = RegisterControlClass("ListBox", ListBoxProc);
+// Its items, when it keeps their strings, chosen as a click would choose them.
+class ListBoxDescription : public ControlDescription {
+public:
+    ui::ControlView View(HWND list) const override {
+        ui::ControlView view;
+        view.role = ui::ControlRole::List;
+        view.text = TextOf(list);
+        int count = KeepsStrings(StyleOf(list)) ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0;
+        for (int i = 0; i < count; ++i) {
+            LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+            std::vector<char> text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            view.items.push_back({text.data(), SendMessageA(list, LB_GETSEL, i, 0) > 0});
+        }
+        view.selectable = true;
+        return view;
+    }
+    bool Select(HWND list, const std::string& item) const override {
+        LRESULT index =
+            SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+        if (index == LB_ERR) return false;
+        if (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+            SendMessageA(list, LB_SETSEL, TRUE, index);
+        else
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        NotifyIfAsked(list, LBN_SELCHANGE);
+        return true;
+    }
+};
+
+const ListBoxDescription kDescription;
+const bool kRegistered = RegisterControlClass("ListBox", ListBoxProc, kDescription);
 
 }  // namespace
 }  // namespace w95::user

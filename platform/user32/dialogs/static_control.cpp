@@ -21,7 +21,19 @@ LRESULT CALLBACK StaticProc(HWND label, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-const bool kRegistered = RegisterControlClass("Static", StaticProc);
+// Text to be read, and nothing to do.
+class StaticDescription : public ControlDescription {
+public:
+    ui::ControlView View(HWND label) const override {
+        ui::ControlView view;
+        view.role = ui::ControlRole::Text;
+        view.text = TextOf(label);
+        return view;
+    }
+};
+
+const StaticDescription kDescription;
+const bool kRegistered = RegisterControlClass("Static", StaticProc, kDescription);
 
 }  // namespace
 }  // namespace w95::user

@@ -4,24 +4,28 @@
 #pragma once
 #include <memory>
 
-#include "user32/ui/ui_backend.h"
 #include "user32/dialogs/dialog_state.h"
+#include "user32/dialogs/window_controls.h"
+#include "user32/ui/ui_backend.h"
 
 namespace w95::user {
 
 class WindowDialogDriver : public ui::DialogDriver {
 public:
     explicit WindowDialogDriver(HWND dialog);
+    WindowDialogDriver(const WindowDialogDriver&) = delete;
+    WindowDialogDriver& operator=(const WindowDialogDriver&) = delete;
 
-    int TemplateId() const override;
+    std::string ClassName() const override;
     std::string Caption() const override;
-    std::vector<ui::DialogControl> VisibleControls() const override;
-    int DefaultButtonId() const override;
+    std::vector<ui::ControlView> VisibleControls() const override;
     bool SetText(int id, const std::string& text) override;
     bool SetCheck(int id, bool checked) override;
     bool SelectItem(int id, const std::string& item) override;
     bool Press(int id) override;
     bool Ended() const override;
+    int TemplateId() const override;
+    int DefaultButtonId() const override;
     INT_PTR Result() const override;
     void ForceEnd(INT_PTR result) override;
 
@@ -30,14 +34,9 @@ public:
     void ProcessPending();
 
 private:
-    // The control with that id when a person could use it now.
-    HWND UsableControl(int id) const;
-
     HWND m_dialog;
     std::shared_ptr<DialogState> m_state;  // outlives the window, for the result
+    WindowControls m_controls;
 };
-
-// What kind of control a window is, by its class and style.
-ui::ControlKind ControlKindOf(HWND control);
 
 }  // namespace w95::user

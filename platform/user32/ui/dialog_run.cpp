@@ -1,36 +1,21 @@
 #include "user32/ui/dialog_run.h"
 
-#include <cstdlib>
-
 #include <win32/dialogs.h>
 #include "user32/ui/ui_journal.h"
 #include "user32/ui/ui_text.h"
 
 namespace w95::ui {
 
-static bool IsButton(ControlKind kind) {
-    return kind == ControlKind::PushButton || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton;
-}
-
-static const DialogControl* FindControl(const std::vector<DialogControl>& controls, int id) {
-    for (const DialogControl& control : controls)
-        if (control.id == id) return &control;
-    return nullptr;
-}
-
 DialogView DescribeDialog(const DialogDriver& dialog) {
     DialogView view;
+    static_cast<WindowView&>(view) = DescribeWindow(dialog);
     view.templateId = dialog.TemplateId();
-    view.caption = dialog.Caption();
-    std::vector<DialogControl> controls = dialog.VisibleControls();
-    for (const DialogControl& control : controls) {
-        if (control.kind == ControlKind::PushButton) view.buttons.push_back(WithoutMnemonic(control.text));
-        bool shownText = control.kind == ControlKind::Text || control.kind == ControlKind::Edit;
-        if (shownText && !control.text.empty())
-            view.text += (view.text.empty() ? "" : "\n") + WithoutMnemonic(control.text);
+    int defaultId = dialog.DefaultButtonId();
+    for (const ControlView& control : dialog.VisibleControls()) {
+        if (control.id != defaultId) continue;
+        view.defaultButton = WithoutMnemonic(control.text);
+        break;
     }
-    const DialogControl* defaultButton = FindControl(controls, dialog.DefaultButtonId());
-    if (defaultButton) view.defaultButton = WithoutMnemonic(defaultButton->text);
     return view;
 }
 
@@ -46,63 +31,31 @@ DialogRun::DialogRun(DialogDriver& dialog) : m_dialog(dialog), m_view(DescribeDi
 }
 
 ShownThing DialogRun::AsShown() const {
-    return {RuleTarget::Dialog, ProgramName(), m_view.templateId, m_view.caption, m_view.text};
+    return {RuleTarget::Dialog, ProgramName(), m_view.templateId, m_view.caption, m_view.text, m_view.className};
+}
+
+void DialogRun::NoteEnd(const std::string& pressed, const std::string& by) {
+    if (!m_dialog.Ended() || !m_by.empty()) return;
+    m_pressed = pressed;
+    m_by = by;
 }
 
 bool DialogRun::Press(int id, const std::string& by) {
-    // Named before the press: the control may be gone afterwards.
-    std::vector<DialogControl> controls = m_dialog.VisibleControls();
-    const DialogControl* control = FindControl(controls, id);
-    std::string label = control          ? WithoutMnemonic(control->text)
-                        : id == IDOK     ? "Enter"
-                        : id == IDCANCEL ? "Esc"
-                                         : std::to_string(id);
+    std::string label = PressLabel(m_dialog, id);
     if (!m_dialog.Press(id)) return false;
-    if (m_dialog.Ended() && m_by.empty()) {
-        m_pressed = label;
-        m_by = by;
-    }
+    NoteEnd(label, by);
     return true;
 }
 
 bool DialogRun::Apply(const ScriptAction& action, const std::string& by, std::string& problem) {
-    bool done = Carry(action, by, problem);
-    if (m_dialog.Ended() && m_by.empty()) m_by = by;
+    std::string pressed;
+    bool done = CarryOut(m_dialog, action, problem, pressed);
+    NoteEnd(pressed, by);
     return done;
 }
 
-bool DialogRun::Carry(const ScriptAction& action, const std::string& by, std::string& problem) {
-    int id = std::atoi(action.target.c_str());
-    switch (action.kind) {
-    case ActionKind::Press: {
-        if (!IsControlId(action.target)) {
-            id = -1;
-            for (const DialogControl& control : m_dialog.VisibleControls())
-                if (id < 0 && IsButton(control.kind) && SameLabel(control.text, action.target)) id = control.id;
-        }
-        if (id >= 0 && Press(id, by)) return true;
-        problem = "no button \"" + action.target + "\" to press";
-        return false;
-    }
-    case ActionKind::Set:
-        if (m_dialog.SetText(id, action.value)) return true;
-        problem = "no control " + action.target + " to set";
-        return false;
-    case ActionKind::Check:
-    case ActionKind::Uncheck:
-        if (m_dialog.SetCheck(id, action.kind == ActionKind::Check)) return true;
-        problem = "no check box or radio button " + action.target;
-        return false;
-    case ActionKind::Select:
-        if (m_dialog.SelectItem(id, action.value)) return true;
-        problem = "no item " + Quote(action.value) + " in list " + action.target;
-        return false;
-    }
-    return false;
-}
-
 void DialogRun::Finish() {
-    if (m_dialog.Ended() && m_by.empty()) m_by = "self";
+    NoteEnd("", "self");
     if (!m_dialog.Ended()) Press(m_dialog.DefaultButtonId(), "default");
     if (!m_dialog.Ended()) Press(IDCANCEL, "cancel");
     if (!m_dialog.Ended()) {

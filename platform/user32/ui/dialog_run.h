@@ -2,20 +2,14 @@
 // it, how it ended, and its journal line.
 #pragma once
 #include <string>
-#include <vector>
 
-#include "user32/ui/ui_backend.h"
-#include "user32/ui/ui_script.h"
+#include "user32/ui/shown_window.h"
 
 namespace w95::ui {
 
-// What a person sees of a dialog: the texts of its visible static and edit controls,
-// one a line, and the labels of its push buttons.
-struct DialogView {
+// What a person sees of a dialog: what any window shows, and its default button.
+struct DialogView : WindowView {
     int templateId = 0;
-    std::string caption;
-    std::string text;
-    std::vector<std::string> buttons;
     std::string defaultButton;
 };
 
@@ -40,8 +34,9 @@ public:
     void Journal() const;
 
 private:
-    bool Carry(const ScriptAction& action, const std::string& by, std::string& problem);
     bool Press(int id, const std::string& by);
+    // Notes who ended the dialog, and with which press, when it has just ended.
+    void NoteEnd(const std::string& pressed, const std::string& by);
 
     DialogDriver& m_dialog;
     DialogView m_view;

@@ -1,5 +1,5 @@
-// The default backend: journals every box and dialog and answers it from the script's
-// first matching rule, or else with its default button.
+// The default backend: journals every box, dialog and window and answers it from the
+// script's first matching rule, or else with its default button.
 #pragma once
 #include "user32/ui/ui_backend.h"
 
@@ -10,6 +10,7 @@ public:
     int ShowMessageBox(const MessageBoxRequest& request) override;
     void RunModalDialog(DialogDriver& dialog) override;
     void NoteModelessDialog(const DialogDriver& dialog) override;
+    void WindowShown(WindowDriver& window) override;
 };
 
 }  // namespace w95::ui

@@ -60,39 +60,55 @@ int TerminalBackend::ShowMessageBox(const MessageBoxRequest& request) {
     return request.buttons[answer].id;
 }
 
-static const char* KindName(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PushButton: return "button";
-    case ControlKind::CheckBox: return "check";
-    case ControlKind::RadioButton: return "radio";
-    case ControlKind::GroupBox: return "group";
-    case ControlKind::Text: return "text";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::ListBox: return "list";
-    case ControlKind::Other: break;
+static const char* RoleName(ControlRole role) {
+    switch (role) {
+    case ControlRole::PushButton: return "button";
+    case ControlRole::CheckBox: return "check";
+    case ControlRole::RadioButton: return "radio";
+    case ControlRole::GroupBox: return "group";
+    case ControlRole::Text: return "text";
+    case ControlRole::Edit: return "edit";
+    case ControlRole::List: return "list";
+    case ControlRole::Other: break;
     }
     return "control";
 }
 
-void TerminalBackend::ShowControls(const DialogDriver& dialog) {
-    std::string shown = "\nDialog " + std::to_string(dialog.TemplateId()) + " " + Quote(dialog.Caption()) + "\n";
-    for (const DialogControl& control : dialog.VisibleControls()) {
+static const char* CheckBoxOf(CheckMark mark) {
+    return mark == CheckMark::Checked ? "[x] " : mark == CheckMark::Indeterminate ? "[-] " : "[ ] ";
+}
+
+static std::string ItemsOf(const ControlView& control) {
+    std::string items;
+    for (const ControlItem& item : control.items)
+        items += (items.empty() ? " items: " : ", ") + std::string(item.selected ? "[x] " : "") + Quote(item.text);
+    return items;
+}
+
+void TerminalBackend::ShowControls(const std::string& heading, const WindowDriver& window, int defaultId) {
+    std::string shown = "\n" + heading + "\n";
+    for (const ControlView& control : window.VisibleControls()) {
         std::string state;
-        if (control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton)
-            state = control.checked ? "[x] " : "[ ] ";
-        if (control.kind == ControlKind::PushButton && control.id == dialog.DefaultButtonId()) state = "(default) ";
-        shown += "  " + std::to_string(control.id) + "\t" + KindName(control.kind) + "\t" + state +
-                 Quote(control.text) + (control.enabled ? "" : " (disabled)") + "\n";
+        if (control.check != CheckMark::None) state = CheckBoxOf(control.check);
+        if (control.role == ControlRole::PushButton && control.id == defaultId) state = "(default) ";
+        shown += "  " + std::to_string(control.id) + "\t" + RoleName(control.role) + "\t" + state +
+                 Quote(control.text) + ItemsOf(control) + (control.enabled ? "" : " (disabled)") + "\n";
     }
-    m_console.Write(shown +
-                    "Type: press BUTTON | set ID TEXT | check ID | uncheck ID | select ID ITEM;"
-                    " an empty line presses the default button.\n");
+    m_console.Write(shown);
+}
+
+void TerminalBackend::ShowDialog(const DialogDriver& dialog) {
+    ShowControls("Dialog " + std::to_string(dialog.TemplateId()) + " " + Quote(dialog.Caption()), dialog,
+                 dialog.DefaultButtonId());
+    m_console.Write(
+        "Type: press BUTTON | set ID TEXT | check ID | uncheck ID | select ID ITEM;"
+        " an empty line presses the default button.\n");
 }
 
 void TerminalBackend::RunModalDialog(DialogDriver& dialog) {
     if (!m_console.Interactive()) return m_otherwise.RunModalDialog(dialog);
     DialogRun run(dialog);
-    ShowControls(dialog);
+    ShowDialog(dialog);
     for (std::string line; !dialog.Ended();) {
         m_console.Write("dialog> ");
         if (!m_console.ReadLine(line)) break;
@@ -105,7 +121,7 @@ void TerminalBackend::RunModalDialog(DialogDriver& dialog) {
         if (!run.Apply(action, kAnswerer, problem))
             m_console.Write(problem + "\n");
         else if (!dialog.Ended())
-            ShowControls(dialog);
+            ShowDialog(dialog);
     }
     run.Finish();
     run.Journal();
@@ -117,6 +133,13 @@ void TerminalBackend::NoteModelessDialog(const DialogDriver& dialog) {
         m_console.Write("\n[" + view.caption + "]\n" + view.text + "\n");
     }
     m_otherwise.NoteModelessDialog(dialog);
+}
+
+void TerminalBackend::WindowShown(WindowDriver& window) {
+    if (!m_console.Interactive()) return m_otherwise.WindowShown(window);
+    // It runs on its own: shown to the person, who has no way yet to act on it.
+    ShowControls("Window " + Quote(window.ClassName()) + " " + Quote(window.Caption()), window, 0);
+    JournalWindow(DescribeWindow(window));
 }
 
 }  // namespace w95::ui

@@ -1,9 +1,9 @@
 // Everything the personality shows to a person goes through one UI backend, chosen by
-// the environment variable W95_UI: "headless" (the default) journals each message box
-// and dialog to ROOT/session/ui.log and answers it from the W95_UI_SCRIPT rules or with
-// its default button; "terminal" shows it on the terminal and asks at a prompt when
-// standard input is a terminal, and otherwise behaves as headless. Nothing ever waits
-// for a person who is not there. The formats are described in README.md.
+// the environment variable W95_UI: "headless" (the default) journals each message box,
+// dialog and window to ROOT/session/ui.log and answers it from the W95_UI_SCRIPT rules
+// or with its default button; "terminal" shows it on the terminal and asks at a prompt
+// when standard input is a terminal, and otherwise behaves as headless. Nothing ever
+// waits for a person who is not there. The formats are described in README.md.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,38 +25,61 @@ struct MessageBoxRequest {
     size_t defaultButton = 0;           // index into buttons
 };
 
-enum class ControlKind { PushButton, CheckBox, RadioButton, GroupBox, Text, Edit, ListBox, Other };
+// What a control is to a person. Its class says so when it registers; a backend never
+// looks at class names.
+enum class ControlRole { PushButton, CheckBox, RadioButton, GroupBox, Text, Edit, List, Other };
 
-// A control of a live dialog, as a person would see it.
-struct DialogControl {
-    int id = 0;
-    ControlKind kind = ControlKind::Other;
+// The mark of a check box or radio button; None for a control without one.
+enum class CheckMark { None, Unchecked, Checked, Indeterminate };
+
+struct ControlItem {
     std::string text;
-    bool enabled = true;
-    bool checked = false;
+    bool selected = false;
 };
 
-// A live dialog that a backend looks at and acts on, as a person at the screen would.
-// The dialog manager implements it over the dialog's window.
-class DialogDriver {
+// A control of a live window, as a person sees it now.
+struct ControlView {
+    int id = 0;
+    ControlRole role = ControlRole::Other;
+    std::string text;
+    bool enabled = true;
+    CheckMark check = CheckMark::None;
+    std::vector<ControlItem> items;  // what it lists, in its order
+    // The actions it takes: a click ("press", and "check" on one with a check mark),
+    // typing over its text ("set"), choosing one of its items ("select").
+    bool clickable = false;
+    bool typable = false;
+    bool selectable = false;
+};
+
+// A live window that a backend looks at and acts on, as a person at the screen would.
+// The window manager implements it over the window and its controls.
+class WindowDriver {
 public:
-    virtual ~DialogDriver() = default;
+    virtual ~WindowDriver() = default;
 
-    virtual int TemplateId() const = 0;  // the dialog resource's id, 0 for one built in memory
+    virtual std::string ClassName() const = 0;
     virtual std::string Caption() const = 0;
-    virtual std::vector<DialogControl> VisibleControls() const = 0;  // in the dialog's order
-    virtual int DefaultButtonId() const = 0;                         // what Enter presses
+    virtual std::vector<ControlView> VisibleControls() const = 0;  // in the window's order
 
-    // The actions answer false when the control is missing, hidden, disabled or of the
-    // wrong kind. Press clicks the button with that id, or gives the command of a key
-    // (Enter, Esc) when no control has it.
+    // The actions answer false when the control is missing, hidden, disabled or does not
+    // take the action. Press clicks the control with that id.
     virtual bool SetText(int id, const std::string& text) = 0;
     virtual bool SetCheck(int id, bool checked) = 0;
     virtual bool SelectItem(int id, const std::string& item) = 0;
     virtual bool Press(int id) = 0;
 
+    // Gone from the screen (a dialog: ended): nothing more can be done there.
     virtual bool Ended() const = 0;
-    virtual INT_PTR Result() const = 0;  // the value given to EndDialog
+};
+
+// A live dialog. Press also gives the command of a key (Enter, Esc) when no control has
+// the id.
+class DialogDriver : public WindowDriver {
+public:
+    virtual int TemplateId() const = 0;       // the dialog resource's id, 0 for one built in memory
+    virtual int DefaultButtonId() const = 0;  // what Enter presses
+    virtual INT_PTR Result() const = 0;       // the value given to EndDialog
     // Ends a dialog whose procedure would not end on Enter or Esc.
     virtual void ForceEnd(INT_PTR result) = 0;
 };
@@ -70,6 +93,9 @@ public:
     virtual void RunModalDialog(DialogDriver& dialog) = 0;
     // Notes a modeless dialog that has just been shown; it runs on its own.
     virtual void NoteModelessDialog(const DialogDriver& dialog) = 0;
+    // Notes a top-level window other than a dialog each time it is shown, and carries out
+    // what the script says to do there; afterwards it runs on its own.
+    virtual void WindowShown(WindowDriver& window) = 0;
 };
 
 // The button a person names by its label (without regard to case or the mnemonic mark)

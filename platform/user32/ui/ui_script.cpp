@@ -76,13 +76,15 @@ bool UiScript::ParseRuleHead(const std::string& line, int number, ScriptRule& ru
     std::string word;
     ReadWord(line, pos, word);  // "on"
     if (!ReadWord(line, pos, word)) {
-        m_problems.push_back({number, "\"on\" needs messagebox, dialog or any"});
+        m_problems.push_back({number, "\"on\" needs messagebox, dialog, window or any"});
         return false;
     }
     if (EqualsNoCase(word, "messagebox"))
         rule.target = RuleTarget::MessageBox;
     else if (EqualsNoCase(word, "dialog"))
         rule.target = RuleTarget::Dialog;
+    else if (EqualsNoCase(word, "window"))
+        rule.target = RuleTarget::Window;
     else if (EqualsNoCase(word, "any"))
         rule.target = RuleTarget::Any;
     else {
@@ -104,6 +106,8 @@ bool UiScript::ParseRuleHead(const std::string& line, int number, ScriptRule& ru
             rule.caption = value;
         else if (EqualsNoCase(key, "text"))
             rule.text = value;
+        else if (EqualsNoCase(key, "class"))
+            rule.className = value;
         else if (EqualsNoCase(key, "id") && IsControlId(value))
             rule.dialogId = std::atoi(value.c_str());
         else {
@@ -167,10 +171,12 @@ UiScript UiScript::FromEnvironment() {
 
 const ScriptRule* UiScript::Find(const ShownThing& shown) const {
     for (const ScriptRule& rule : m_rules) {
-        if (rule.target != RuleTarget::Any && rule.target != shown.kind) continue;
+        bool kindMatches =
+            rule.target == RuleTarget::Any ? shown.kind != RuleTarget::Window : rule.target == shown.kind;
+        if (!kindMatches) continue;
         if (rule.dialogId >= 0 && (shown.kind != RuleTarget::Dialog || rule.dialogId != shown.dialogId)) continue;
         if (MatchesPattern(rule.program, shown.program) && MatchesPattern(rule.caption, shown.caption) &&
-            MatchesPattern(rule.text, shown.text))
+            MatchesPattern(rule.text, shown.text) && MatchesPattern(rule.className, shown.className))
             return &rule;
     }
     return nullptr;

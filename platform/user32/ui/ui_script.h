@@ -1,5 +1,5 @@
-// The rules of a UI script (W95_UI_SCRIPT): which message box or dialog a rule matches
-// and what a person would do there. The format is described in README.md.
+// The rules of a UI script (W95_UI_SCRIPT): which message box, dialog or window a rule
+// matches and what a person would do there. The format is described in README.md.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,7 +20,9 @@ bool IsControlId(const std::string& text);
 // One action as written in a script or typed at the terminal's prompt.
 bool ParseAction(const std::string& line, ScriptAction& action, std::string& problem);
 
-enum class RuleTarget { MessageBox, Dialog, Any };
+// "any" stands for a message box or a dialog: windows are matched only by rules that
+// name them, so that the scripts written before windows were shown keep their meaning.
+enum class RuleTarget { MessageBox, Dialog, Window, Any };
 
 struct ScriptRule {
     int line = 0;  // where the rule starts in its file
@@ -28,6 +30,7 @@ struct ScriptRule {
     std::string program = "*";  // patterns, matched without regard to case
     std::string caption = "*";
     std::string text = "*";
+    std::string className = "*";
     int dialogId = -1;  // a dialog resource id, or -1 for any
     std::vector<ScriptAction> actions;
 };
@@ -44,6 +47,7 @@ struct ShownThing {
     int dialogId = 0;
     std::string caption;
     std::string text;
+    std::string className;  // a dialog's or window's class; empty for a message box
 };
 
 class UiScript {

@@ -8,7 +8,9 @@
 
 #include <win32/kernel.h>
 #include "kernel32/text/text.h"
+#include "user32/windows/control_description.h"
 #include "user32/windows/window_internal.h"
+#include "user32/windows/window_manager.h"
 
 namespace w95::user {
 namespace {
@@ -52,7 +54,7 @@ bool IsValidName(LPCSTR name) {
     return name && (IS_INTRESOURCE(name) || *name);
 }
 
-ATOM Register(const WNDCLASSEXA& description, ClassScope scope) {
+ATOM Register(const WNDCLASSEXA& description, ClassScope scope, const ControlDescription* control) {
     if (!description.lpfnWndProc || !IsValidName(description.lpszClassName) ||
         IS_INTRESOURCE(description.lpszClassName) || description.cbClsExtra < 0 || description.cbWndExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -76,6 +78,7 @@ ATOM Register(const WNDCLASSEXA& description, ClassScope scope) {
     windowClass->name = description.lpszClassName;
     windowClass->scope = scope;
     windowClass->atom = table.nextAtom++;
+    windowClass->control = control;
     windowClass->description = description;
     windowClass->description.cbSize = sizeof(WNDCLASSEXA);
     windowClass->description.hInstance = instance;
@@ -114,8 +117,21 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
     return FindLocked(table, name, effective, {ClassScope::Private, ClassScope::Global, ClassScope::System});
 }
 
-bool RegisterSystemClass(const WNDCLASSEXA& windowClass) {
-    return Register(windowClass, ClassScope::System) != 0;
+bool RegisterSystemClass(const WNDCLASSEXA& windowClass, const ControlDescription* description) {
+    return Register(windowClass, ClassScope::System, description) != 0;
+}
+
+ATOM RegisterDescribedClass(const WNDCLASSEXA& windowClass, const ControlDescription& description) {
+    if (windowClass.cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return Register(windowClass, ClassScope::Private, &description);
+}
+
+const ControlDescription* DescriptionOf(HWND window) {
+    std::shared_ptr<Window> record = LocalWindow(window);
+    return record ? record->windowClass->control : nullptr;
 }
 
 }  // namespace w95::user
@@ -127,7 +143,7 @@ extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Register(Extended(*lpWndClass), ClassScope::Private);
+    return Register(Extended(*lpWndClass), ClassScope::Private, nullptr);
 }
 
 extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass) {
@@ -135,7 +151,7 @@ extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Register(*lpWndClass, ClassScope::Private);
+    return Register(*lpWndClass, ClassScope::Private, nullptr);
 }
 
 extern "C" BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {

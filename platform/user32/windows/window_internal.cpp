@@ -1,11 +1,24 @@
 #include "user32/windows/window_internal.h"
 
+#include <atomic>
+
 #include <win32/kernel.h>
 #include "user32/messages/message_queue.h"
 #include "user32/windows/window_manager.h"
 #include "user32/windows/window_publishing.h"
 
 namespace w95::user {
+
+// Constant-initialised, so that the listener may be set from any static initialiser.
+static std::atomic<ShownWindowListener> g_shownWindowListener = nullptr;
+
+void ListenForShownWindows(ShownWindowListener listener) {
+    g_shownWindowListener = listener;
+}
+
+void AnnounceShownWindow(HWND window) {
+    if (ShownWindowListener listener = g_shownWindowListener) listener(window);
+}
 
 void AttachWindowState(HWND window, std::shared_ptr<void> state) {
     WindowManager& manager = Manager();

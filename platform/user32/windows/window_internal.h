@@ -10,12 +10,20 @@
 
 namespace w95::user {
 
+class ControlDescription;
+
 // Registers a class every module of the process sees, as Windows' own classes ("BUTTON",
-// "EDIT", "#32770", ...). Class lookup tries the module's private classes, then the
+// "EDIT", "#32770", ...), its windows described by `description` when given (see
+// control_description.h). Class lookup tries the module's private classes, then the
 // CS_GLOBALCLASS ones, then these. Safe to call from a namespace-scope initialiser of
 // another translation unit of USER32 (the tables are built on first use). Fails when a
 // system class of that name exists already.
-bool RegisterSystemClass(const WNDCLASSEXA& windowClass);
+bool RegisterSystemClass(const WNDCLASSEXA& windowClass, const ControlDescription* description = nullptr);
+
+// Who hears of every top-level window of this process each time it becomes visible, once
+// the window has processed the change: the UI seam, which sets it once.
+using ShownWindowListener = void (*)(HWND window);
+void ListenForShownWindows(ShownWindowListener listener);
 
 // Per-window state of a control or dialog, owned by the window: it is released after
 // the window has processed WM_NCDESTROY. Null when none was attached. Only for windows

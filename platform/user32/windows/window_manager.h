@@ -106,6 +106,10 @@ POINT ClientOriginLocked(WindowManager& manager, HWND window);
 // Calls the window's current procedure; 0 when the window is gone.
 LRESULT CallProcedureOf(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Tells the shown-window listener (ListenForShownWindows) that a top-level window has
+// just become visible.
+void AnnounceShownWindow(HWND window);
+
 // Forgets the windows of a thread that has ended, without messages, as Windows does.
 void DropWindowsOfThread(const MessageQueue& queue);
 

@@ -135,6 +135,7 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int 
                           flags | (moved ? 0u : SWP_NOMOVE) | (resized ? 0u : SWP_NOSIZE)};
         SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
     }
+    if (topLevel && shown) AnnounceShownWindow(hWnd);
     return TRUE;
 }
 

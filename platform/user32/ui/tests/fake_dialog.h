@@ -10,17 +10,32 @@
 
 namespace w95::ui {
 
+// A control as the standard classes describe theirs.
+inline ControlView FakeControl(int id, ControlRole role, const std::string& text, bool enabled = true) {
+    ControlView control;
+    control.id = id;
+    control.role = role;
+    control.text = text;
+    control.enabled = enabled;
+    if (role == ControlRole::CheckBox || role == ControlRole::RadioButton) control.check = CheckMark::Unchecked;
+    control.clickable = role == ControlRole::PushButton || control.check != CheckMark::None;
+    control.typable = role == ControlRole::Edit;
+    control.selectable = role == ControlRole::List;
+    return control;
+}
+
 class FakeDialog : public DialogDriver {
 public:
     int templateId = 101;
+    std::string className = "#32770";
     std::string caption = "Settings";
-    std::vector<DialogControl> controls = {
-        {1000, ControlKind::Text, "&Name:", true, false},
-        {1001, ControlKind::Edit, "", true, false},
-        {1002, ControlKind::CheckBox, "&Remember", true, false},
-        {IDOK, ControlKind::PushButton, "OK", true, false},
-        {IDCANCEL, ControlKind::PushButton, "Cancel", true, false},
-        {1003, ControlKind::PushButton, "&Apply", false, false},
+    std::vector<ControlView> controls = {
+        FakeControl(1000, ControlRole::Text, "&Name:"),
+        FakeControl(1001, ControlRole::Edit, ""),
+        FakeControl(1002, ControlRole::CheckBox, "&Remember"),
+        FakeControl(IDOK, ControlRole::PushButton, "OK"),
+        FakeControl(IDCANCEL, ControlRole::PushButton, "Cancel"),
+        FakeControl(1003, ControlRole::PushButton, "&Apply", false),
     };
     int defaultId = IDOK;
     std::set<int> endingIds = {IDOK, IDCANCEL};
@@ -29,28 +44,36 @@ public:
     INT_PTR result = 0;
 
     int TemplateId() const override { return templateId; }
+    std::string ClassName() const override { return className; }
     std::string Caption() const override { return caption; }
-    std::vector<DialogControl> VisibleControls() const override { return controls; }
+    std::vector<ControlView> VisibleControls() const override { return controls; }
     int DefaultButtonId() const override { return defaultId; }
 
     bool SetText(int id, const std::string& text) override {
-        DialogControl* control = Find(id, ControlKind::Edit);
-        if (!control) return false;
+        ControlView* control = Find(id);
+        if (!control || !control->typable) return false;
         control->text = text;
         done.push_back("set " + std::to_string(id) + " " + text);
         return true;
     }
     bool SetCheck(int id, bool checked) override {
-        DialogControl* control = Find(id, ControlKind::CheckBox);
-        if (!control) return false;
-        control->checked = checked;
+        ControlView* control = Find(id);
+        if (!control || control->check == CheckMark::None) return false;
+        control->check = checked ? CheckMark::Checked : CheckMark::Unchecked;
         done.push_back((checked ? "check " : "uncheck ") + std::to_string(id));
         return true;
     }
-    bool SelectItem(int, const std::string&) override { return false; }
+    bool SelectItem(int id, const std::string& item) override {
+        ControlView* control = Find(id);
+        if (!control || !control->selectable) return false;
+        for (ControlItem& each : control->items) each.selected = each.text == item;
+        done.push_back("select " + std::to_string(id) + " " + item);
+        return true;
+    }
     bool Press(int id) override {
-        DialogControl* control = Find(id, ControlKind::PushButton);
-        if ((control && !control->enabled) || (!control && id != IDOK && id != IDCANCEL)) return false;
+        ControlView* control = Find(id);
+        if ((control && (!control->enabled || !control->clickable)) || (!control && id != IDOK && id != IDCANCEL))
+            return false;
         done.push_back("press " + std::to_string(id));
         if (endingIds.count(id)) {
             ended = true;
@@ -67,9 +90,9 @@ public:
     }
 
 private:
-    DialogControl* Find(int id, ControlKind kind) {
-        for (DialogControl& control : controls)
-            if (control.id == id && control.kind == kind) return &control;
+    ControlView* Find(int id) {
+        for (ControlView& control : controls)
+            if (control.id == id) return &control;
         return nullptr;
     }
 };

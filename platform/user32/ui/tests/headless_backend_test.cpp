@@ -120,12 +120,52 @@ TEST_F(HeadlessBackendTest, AModelessDialogIsNotedWithWhatItShows) {
     FakeDialog dialog;
     dialog.templateId = 0;
     dialog.caption = "Timeloom";
-    dialog.controls = {{17, ControlKind::Text, "Restarting Windows...", true, false}};
+    dialog.controls = {FakeControl(17, ControlRole::Text, "Restarting Windows...")};
     m_backend.NoteModelessDialog(dialog);
     EXPECT_TRUE(dialog.done.empty());
     EXPECT_EQ(m_ui->JournalLines(),
               (std::vector<std::string>{"ModelessDialog program=\"ui_tests\" id=0 caption=\"Timeloom\" "
                                         "text=\"Restarting Windows...\" buttons="}));
+}
+
+// A plain window: its controls as any class may describe them, a list among them.
+static FakeDialog SearchWindow() {
+    FakeDialog window;
+    window.className = "SearchFrame";
+    window.caption = "Web Search";
+    ControlView tabs = FakeControl(300, ControlRole::List, "");
+    tabs.items = {{"General", true}, {"Advanced", false}};
+    window.controls.push_back(tabs);
+    return window;
+}
+
+TEST_F(HeadlessBackendTest, AShownWindowIsJournaledAndDrivenByTheRuleForIt) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> done;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"on window class=SearchFrame\n  select 300 Advanced\n  press Apply\n  set 1001 \"x\"\n  press OK\n"
+         "  press Cancel\n",
+         {"select 300 Advanced", "set 1001 x", "press 1"},
+         {"no button \\\"Apply\\\" to press"}},                   // disabled; after OK the window is gone
+        {"on dialog\n  press OK\non any\n  press OK\n", {}, {}},  // no rule for windows: nothing is pressed
+    };
+    for (const Case& c : cases) {
+        m_ui->UseScript(c.script);
+        size_t before = m_ui->JournalLines().size();
+        FakeDialog window = SearchWindow();
+        m_backend.WindowShown(window);
+        EXPECT_EQ(window.done, c.done) << c.script;
+        std::vector<std::string> lines = m_ui->JournalLines();
+        ASSERT_EQ(lines.size(), before + 1 + c.problems.size()) << c.script;
+        EXPECT_EQ(lines[before],
+                  "Window program=\"ui_tests\" class=\"SearchFrame\" caption=\"Web Search\" text=\"Name:\" "
+                  "buttons=\"OK\",\"Cancel\",\"Apply\"");
+        for (size_t i = 0; i < c.problems.size(); ++i)
+            EXPECT_NE(lines[before + 1 + i].find(c.problems[i]), std::string::npos) << lines[before + 1 + i];
+    }
 }
 
 TEST(HeadlessJournalTest, OutsideAnyMachineTheJournalGoesToStandardError) {

@@ -116,4 +116,26 @@ TEST_F(TerminalBackendTest, ADialogLeftAtTheEndOfInputEndsAsHeadless) {
     EXPECT_NE(m_ui->LastJournalLine().find(" by=cancel"), std::string::npos) << m_ui->LastJournalLine();
 }
 
+TEST_F(TerminalBackendTest, AWindowIsShownWithItsControlsAndJournaledWithoutAsking) {
+    m_console.typed = {"press OK"};
+    m_ui->UseScript("on window\n  press OK\n");  // a person is there: the script is not used
+    FakeDialog window;
+    window.className = "SearchFrame";
+    window.caption = "Web Search";
+    ControlView tabs = FakeControl(300, ControlRole::List, "");
+    tabs.items = {{"General", false}, {"Advanced", true}};
+    window.controls.push_back(tabs);
+    window.controls[2].check = CheckMark::Indeterminate;
+    m_backend.WindowShown(window);
+    EXPECT_TRUE(window.done.empty());
+    EXPECT_EQ(m_console.typed.size(), 1u) << "nothing is asked";
+    EXPECT_NE(m_console.shown.find("Window \"SearchFrame\" \"Web Search\"\n"), std::string::npos) << m_console.shown;
+    EXPECT_NE(m_console.shown.find("  1002\tcheck\t[-] \"&Remember\"\n"), std::string::npos) << m_console.shown;
+    EXPECT_NE(m_console.shown.find("  300\tlist\t\"\" items: \"General\", [x] \"Advanced\"\n"), std::string::npos)
+        << m_console.shown;
+    EXPECT_EQ(m_ui->JournalLines(),
+              (std::vector<std::string>{"Window program=\"ui_tests\" class=\"SearchFrame\" caption=\"Web Search\" "
+                                        "text=\"Name:\" buttons=\"OK\",\"Cancel\",\"Apply\""}));
+}
+
 }  // namespace

@@ -5,11 +5,15 @@
 using namespace w95::ui;
 
 static ShownThing Box(const std::string& caption, const std::string& text) {
-    return {RuleTarget::MessageBox, "QVANEM32.EXE", 0, caption, text};
+    return {RuleTarget::MessageBox, "QVANEM32.EXE", 0, caption, text, ""};
 }
 
 static ShownThing Dialog(int id, const std::string& caption) {
-    return {RuleTarget::Dialog, "QVANEM32.EXE", id, caption, ""};
+    return {RuleTarget::Dialog, "QVANEM32.EXE", id, caption, "", "#32770"};
+}
+
+static ShownThing Window(const std::string& className, const std::string& caption) {
+    return {RuleTarget::Window, "SEARCH.EXE", 0, caption, "", className};
 }
 
 TEST(UiScriptTest, RulesCarryTheirMatchesAndActionsInOrder) {
@@ -68,10 +72,38 @@ TEST(UiScriptTest, TheFirstMatchingRuleWins) {
     EXPECT_EQ(UiScript::Parse("on dialog\n").Find(Box("Other", "text")), nullptr);
 }
 
+TEST(UiScriptTest, OnlyWindowRulesMatchWindows) {
+    UiScript script = UiScript::Parse(
+        "on window class=\"Search*\" caption=\"Web*\"\n  select 300 Advanced\n"
+        "on dialog class=#32770 caption=Settings\n  press OK\n"
+        "on any class=SearchFrame\n  press Cancel\n"
+        "on any\n  press Yes\n"
+        "on window program=SEARCH.EXE\n  press Close\n");
+    ASSERT_TRUE(script.Problems().empty());
+    EXPECT_EQ(script.Rules()[0].target, RuleTarget::Window);
+    EXPECT_EQ(script.Rules()[0].className, "Search*");
+    struct Case {
+        ShownThing shown;
+        int line;
+    };
+    const Case cases[] = {
+        {Window("SearchFrame", "Web Search"), 1},
+        {Window("searchframe", "web search"), 1},  // without regard to case
+        {Window("SearchFrame", "Options"), 9},     // "on any" is for boxes and dialogs only
+        {Window("Other", "Web Search"), 9},
+        {Dialog(0, "Settings"), 3},
+        {Box("Settings", ""), 7},  // a box has no class
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(script.Find(c.shown) ? script.Find(c.shown)->line : 0, c.line)
+            << c.shown.className << " " << c.shown.caption;
+    EXPECT_EQ(UiScript::Parse("on any\n").Find(Window("SearchFrame", "Web Search")), nullptr);
+}
+
 TEST(UiScriptTest, ProblemsNameTheirLinesAndSpoilOnlyTheirRule) {
     UiScript script = UiScript::Parse(
         "press OK\n"                  // 1: before any rule
-        "on window\n"                 // 2: unknown kind; its actions are skipped
+        "on menu\n"                   // 2: unknown kind; its actions are skipped
         "  press OK\n"                // 3
         "on messagebox colour=red\n"  // 4: unknown match
         "on dialog caption=\"open\n"  // 5: unterminated quote
