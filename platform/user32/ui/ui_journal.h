@@ -27,7 +27,7 @@ private:
 
 void WriteJournal(const JournalLine& line);
 
-// The file name of the running program ("QVANEM32.EXE").
+// The file name of the running program ("NOTEPAD.EXE").
 std::string ProgramName();
 
 // Who answered: "rule:LINE", "terminal", "default" (Enter or the default button),
