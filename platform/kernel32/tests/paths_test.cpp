@@ -44,16 +44,16 @@ TEST_F(PathsTest, NamesMatchWithoutRegardToCase) {
 }
 
 TEST_F(PathsTest, LongNamesHaveStableShortAliasesThatResolveBack) {
-    WriteHostFile("C:\\Program Files\\Mendwell\\Long File Name.text", "x");
-    WriteHostFile("C:\\Program Files\\Mendwell\\Long File Other.text", "y");
+    WriteHostFile("C:\\Program Files\\Plus\\Long File Name.text", "x");
+    WriteHostFile("C:\\Program Files\\Plus\\Long File Other.text", "y");
     char shortPath[MAX_PATH];
-    DWORD n = GetShortPathNameA("C:\\Program Files\\Mendwell\\Long File Other.text", shortPath, sizeof shortPath);
+    DWORD n = GetShortPathNameA("C:\\Program Files\\Plus\\Long File Other.text", shortPath, sizeof shortPath);
     ASSERT_GT(n, 0u);
-    EXPECT_STREQ(shortPath, "C:\\PROGRA~1\\MENDWELL\\LONGFI~2.TEX");
+    EXPECT_STREQ(shortPath, "C:\\PROGRA~1\\PLUS\\LONGFI~2.TEX");
     EXPECT_EQ(n, std::string(shortPath).size());
 
-    HANDLE file = CreateFileA("C:\\PROGRA~1\\MENDWELL\\LONGFI~2.TEX", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA("C:\\PROGRA~1\\PLUS\\LONGFI~2.TEX", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     char byte = 0;
     DWORD read = 0;

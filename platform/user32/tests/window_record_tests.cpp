@@ -13,7 +13,7 @@ TEST(WindowRecordFormat, RoundTripsAwkwardTextsAndProperties) {
     record.processId = 4321;
     record.threadId = 4322;
     record.processStart = 987654321;
-    record.className = "QVANEMON";
+    record.className = "SCHEDMON";
     record.title = "two\nlines = 100%\r";
     record.style = 0x10CF0000;
     record.exStyle = WS_EX_TOPMOST;

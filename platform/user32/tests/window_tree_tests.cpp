@@ -80,13 +80,13 @@ TEST_F(WindowTree, ParentsChildrenAndOwners) {
 }
 
 TEST_F(WindowTree, FindWindowMatchesClassAndTitleWithoutCase) {
-    HWND monitor = Make("QVANEMON", WS_OVERLAPPEDWINDOW);
+    HWND monitor = Make("SCHEDMON", WS_OVERLAPPEDWINDOW);
     HWND other = Make("Something Else");
-    EXPECT_EQ(FindWindowA("recordingwindow", "qvanemon"), monitor);
+    EXPECT_EQ(FindWindowA("recordingwindow", "schedmon"), monitor);
     EXPECT_EQ(FindWindowA(nullptr, "SOMETHING ELSE"), other);
     EXPECT_EQ(FindWindowA(kClass, nullptr), other) << "the top of the z-order first";
     EXPECT_EQ(FindWindowExA(nullptr, other, kClass, nullptr), monitor);
-    EXPECT_EQ(FindWindowA("QVANEMON", "QVANEMON"), nullptr);
+    EXPECT_EQ(FindWindowA("SCHEDMON", "SCHEDMON"), nullptr);
     HWND child = MakeChild(monitor, 5);
     EXPECT_EQ(FindWindowExA(monitor, nullptr, kClass, nullptr), child);
     EXPECT_EQ(FindWindowA(nullptr, ""), nullptr) << "children are not searched";

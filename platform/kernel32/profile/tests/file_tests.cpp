@@ -27,15 +27,15 @@ TEST_F(ProfileTest, TheFunctionsWithoutAFileWorkOnWinIni) {
     EXPECT_EQ(GetProfileStringA("Desktop", "Wallpaper", "", buffer, sizeof buffer), 6u);
     EXPECT_STREQ(buffer, "(None)");
 
-    ASSERT_TRUE(WriteProfileStringA("windows", "run", "C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE"));
-    ASSERT_TRUE(WriteProfileSectionA("Timeloom", "Restart Mode=1\0"));
-    EXPECT_EQ(GetProfileIntA("TIMELOOM", "restart mode", 0), 1u);
+    ASSERT_TRUE(WriteProfileStringA("windows", "run", "C:\\PROGRA~1\\PLUS\\NOTEPAD.EXE"));
+    ASSERT_TRUE(WriteProfileSectionA("Notepad", "Restart Mode=1\0"));
+    EXPECT_EQ(GetProfileIntA("NOTEPAD", "restart mode", 0), 1u);
     EXPECT_EQ(GetProfileSectionA("Desktop", buffer, sizeof buffer), 17u);
     EXPECT_FALSE(WriteProfileStringA(nullptr, nullptr, nullptr));  // the flush
     EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\WIN.INI"),
-              "[windows]\r\nload=\r\nrun=C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE\r\nNullPort=None\r\n\r\n"
-              "[Desktop]\r\nWallpaper=(None)\r\n[Timeloom]\r\nRestart Mode=1\r\n");
-    EXPECT_EQ(Get("windows", "run", nullptr), "C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE");  // a null file is WIN.INI too
+              "[windows]\r\nload=\r\nrun=C:\\PROGRA~1\\PLUS\\NOTEPAD.EXE\r\nNullPort=None\r\n\r\n"
+              "[Desktop]\r\nWallpaper=(None)\r\n[Notepad]\r\nRestart Mode=1\r\n");
+    EXPECT_EQ(Get("windows", "run", nullptr), "C:\\PROGRA~1\\PLUS\\NOTEPAD.EXE");  // a null file is WIN.INI too
 }
 
 TEST_F(ProfileTest, AFlushAnswersFalseAsOnWindows95AndTheLastErrorTellsItWorked) {

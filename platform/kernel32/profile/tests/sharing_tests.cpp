@@ -44,7 +44,7 @@ TEST_F(ProfileTest, AProcessThatEndsNormallyWritesWhatWasPending) {
 // and then copies the log as it lies on the disk.
 TEST_F(ProfileTest, PendingChangesReachTheDiskWhenAnotherFileIsUsed) {
     ASSERT_TRUE(Set("Log", "k", "consolidated"));
-    ASSERT_TRUE(Set("Quivane", "Co", "mark", "C:\\WINDOWS\\OTHER.INI"));
+    ASSERT_TRUE(Set("Scheduler", "Co", "mark", "C:\\WINDOWS\\OTHER.INI"));
     EXPECT_EQ(ReadHostFile(kFile), "[Log]\r\nk=consolidated\r\n");
 }
 

@@ -24,7 +24,7 @@ TEST_F(DialogBoxTest, AModalDialogWithoutARuleIsAnsweredByItsDefaultButton) {
     EXPECT_EQ(DialogBoxParamA(Instance(), MAKEINTRESOURCEA(kFatalErrorDialog), nullptr, FatalErrorProc, 10001), 77);
     EXPECT_EQ(Ui().JournalLines(),
               (std::vector<std::string>{
-                  "Dialog program=\"dialogs_tests\" id=101 caption=\"Timeloom Monitor\" text=\"Fatal Error (10001)\" "
+                  "Dialog program=\"dialogs_tests\" id=101 caption=\"Notepad Monitor\" text=\"Fatal Error (10001)\" "
                   "buttons=\"OK\" default=\"OK\" pressed=\"OK\" answer=77 by=default"}));
 }
 
@@ -194,12 +194,12 @@ TEST_F(DialogBoxTest, DialogItemsAreReadAndWrittenByIdAndNumber) {
 TEST_F(DialogBoxTest, AShownModelessDialogIsNotedAndEndDialogHidesIt) {
     static const W95_DLGITEM kNoticeItems[] = {{"Restarting Windows...", 17, "Static", WS_VISIBLE, 5, 5, 100, 10}};
     static const W95_DLGTEMPLATE kNotice = {
-        0, 0, 110, 20, WS_POPUP | WS_VISIBLE | WS_CAPTION, "Timeloom", 8, "MS Sans Serif", kNoticeItems, 1};
+        0, 0, 110, 20, WS_POPUP | WS_VISIBLE | WS_CAPTION, "Notepad", 8, "MS Sans Serif", kNoticeItems, 1};
     HWND notice = CreateDialogIndirectParamA(Instance(), &kNotice, nullptr, FatalErrorProc, 0);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(IsWindowVisible(notice));
     EXPECT_EQ(Ui().JournalLines(),
-              (std::vector<std::string>{"ModelessDialog program=\"dialogs_tests\" id=0 caption=\"Timeloom\" "
+              (std::vector<std::string>{"ModelessDialog program=\"dialogs_tests\" id=0 caption=\"Notepad\" "
                                         "text=\"Restarting Windows...\" buttons="}));
     EXPECT_TRUE(EndDialog(notice, 1));
     EXPECT_FALSE(IsWindowVisible(notice));
@@ -249,7 +249,7 @@ TEST_F(DialogBoxTest, ADialogOpenedFromADialogIsJournaledFirst) {
     EXPECT_FALSE(g_ownerEnabledMeanwhile) << "the owner is disabled while its dialog runs";
     std::vector<std::string> lines = Ui().JournalLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("id=101 caption=\"Timeloom Monitor\" text=\"Fatal Error (7)\""), std::string::npos);
+    EXPECT_NE(lines[0].find("id=101 caption=\"Notepad Monitor\" text=\"Fatal Error (7)\""), std::string::npos);
     EXPECT_NE(lines[1].find("id=200 caption=\"Settings\""), std::string::npos);
     EXPECT_NE(lines[1].find(" answer=78 by=default"), std::string::npos) << lines[1];
 }

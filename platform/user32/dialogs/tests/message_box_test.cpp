@@ -38,27 +38,27 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndAnswersItsDefault) {
 }
 
 TEST_F(MessageBoxTest, ARuleAnswersTheBoxItMatches) {
-    Ui().UseScript("on messagebox caption=\"Quivane Monitor\" text=\"Do you REALLY*\"\n  press No\n");
-    EXPECT_EQ(MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Quivane Monitor", MB_YESNO | MB_ICONQUESTION),
+    Ui().UseScript("on messagebox caption=\"Scheduler Monitor\" text=\"Do you REALLY*\"\n  press No\n");
+    EXPECT_EQ(MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Scheduler Monitor", MB_YESNO | MB_ICONQUESTION),
               IDNO);
-    EXPECT_EQ(MessageBoxA(nullptr, "Something else", "Quivane Monitor", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "Something else", "Scheduler Monitor", MB_YESNO), IDYES);
     std::vector<std::string> lines = Ui().JournalLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
-              "MessageBox program=\"dialogs_tests\" caption=\"Quivane Monitor\" "
+              "MessageBox program=\"dialogs_tests\" caption=\"Scheduler Monitor\" "
               "text=\"Do you REALLY want to ShutDown ?\" icon=question buttons=\"Yes\",\"No\" "
               "default=\"Yes\" answer=\"No\" by=rule:1");
     EXPECT_NE(lines[1].find(" answer=\"Yes\" by=default"), std::string::npos);
 }
 
 TEST_F(MessageBoxTest, ALineBreakOfTheTextStaysInItsLine) {
-    MessageBoxA(nullptr, "Unable to load the Quivane Monitor.\nCall Halcyra Tech. Support.", "Quivane - Error",
+    MessageBoxA(nullptr, "Unable to load the Scheduler Monitor.\nCall Scheduler support.", "Scheduler - Error",
                 MB_OK | MB_ICONHAND);
-    EXPECT_EQ(Ui().JournalLines(),
-              (std::vector<std::string>{
-                  "MessageBox program=\"dialogs_tests\" caption=\"Quivane - Error\" "
-                  "text=\"Unable to load the Quivane Monitor.\\nCall Halcyra Tech. Support.\" icon=error "
-                  "buttons=\"OK\" default=\"OK\" answer=\"OK\" by=default"}));
+    EXPECT_EQ(
+        Ui().JournalLines(),
+        (std::vector<std::string>{"MessageBox program=\"dialogs_tests\" caption=\"Scheduler - Error\" "
+                                  "text=\"Unable to load the Scheduler Monitor.\\nCall Scheduler support.\" icon=error "
+                                  "buttons=\"OK\" default=\"OK\" answer=\"OK\" by=default"}));
 }
 
 TEST_F(MessageBoxTest, MissingTextsAndBadArgumentsAreHandled) {
@@ -78,7 +78,7 @@ static int AskOnTerminal(int input) {
     int shown = open("/dev/null", O_WRONLY);
     dup2(shown, STDERR_FILENO);
     setenv("W95_UI", "terminal", 1);
-    return MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Quivane Monitor", MB_YESNO);
+    return MessageBoxA(nullptr, "Do you REALLY want to ShutDown ?", "Scheduler Monitor", MB_YESNO);
 }
 
 TEST_F(MessageBoxTest, OnATerminalAPersonAnswersAtThePrompt) {

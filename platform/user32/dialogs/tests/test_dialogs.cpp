@@ -6,14 +6,14 @@ namespace w95 {
 
 static const W95_DLGITEM kFatalErrorItems[] = {
     {"OK", IDOK, "Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 67, 48, 50, 14},
-    {"Fatal Error - Reinstall Timeloom", 1000, "Static", WS_VISIBLE | SS_CENTER, 7, 12, 172, 17},
+    {"Fatal Error - Reinstall Notepad", 1000, "Static", WS_VISIBLE | SS_CENTER, 7, 12, 172, 17},
 };
 static const W95_DLGTEMPLATE kFatalError = {0,
                                             0,
                                             186,
                                             73,
                                             DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                            "Timeloom Monitor",
+                                            "Notepad Monitor",
                                             8,
                                             "MS Sans Serif",
                                             kFatalErrorItems,

@@ -17,7 +17,7 @@ namespace w95 {
 
 // Resource ids of the test program's dialogs.
 enum TestDialog : WORD {
-    kFatalErrorDialog = 101,  // "Timeloom Monitor": text 1000, default "OK"
+    kFatalErrorDialog = 101,  // "Notepad Monitor": text 1000, default "OK"
     kSettingsDialog = 200,    // "Settings", below
     kEmptyDialog = 104,       // no controls at all
 };

@@ -23,7 +23,8 @@ protected:
     }
 
     static MessageBoxRequest ShutdownQuestion() {
-        return {"Quivane Monitor", "Do you REALLY want to ShutDown ?", "question", {{IDYES, "&Yes"}, {IDNO, "&No"}}, 0};
+        return {
+            "Scheduler Monitor", "Do you REALLY want to ShutDown ?", "question", {{IDYES, "&Yes"}, {IDNO, "&No"}}, 0};
     }
 
     HeadlessBackend m_backend;
@@ -33,25 +34,22 @@ protected:
 TEST_F(HeadlessBackendTest, AMessageBoxIsAnsweredByTheFirstMatchingRule) {
     m_ui->UseScript(
         "on messagebox caption=\"Other\"\n  press Yes\n"
-        "on messagebox caption=\"Quivane*\" text=\"*ShutDown ?\"\n  press no\n");
+        "on messagebox caption=\"Scheduler*\" text=\"*ShutDown ?\"\n  press no\n");
     EXPECT_EQ(m_backend.ShowMessageBox(ShutdownQuestion()), IDNO);
     EXPECT_EQ(
         m_ui->JournalLines(),
         (std::vector<std::string>{
-            "MessageBox program=\"ui_tests\" caption=\"Quivane Monitor\" text=\"Do you REALLY want to ShutDown ?\" "
+            "MessageBox program=\"ui_tests\" caption=\"Scheduler Monitor\" text=\"Do you REALLY want to ShutDown ?\" "
             "icon=question buttons=\"Yes\",\"No\" default=\"Yes\" answer=\"No\" by=rule:3"}));
 }
 
 TEST_F(HeadlessBackendTest, AMessageBoxWithoutARuleTakesItsDefaultButton) {
-    MessageBoxRequest request = {"Timeloom - Confirm",
-                                 "Delete the snapshot?\nIt cannot be undone.",
-                                 "",
-                                 {{IDOK, "OK"}, {IDCANCEL, "Cancel"}},
-                                 1};
+    MessageBoxRequest request = {
+        "Notepad - Confirm", "Delete the snapshot?\nIt cannot be undone.", "", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}, 1};
     EXPECT_EQ(m_backend.ShowMessageBox(request), IDCANCEL);
     EXPECT_EQ(m_ui->JournalLines(),
               (std::vector<std::string>{
-                  "MessageBox program=\"ui_tests\" caption=\"Timeloom - Confirm\" "
+                  "MessageBox program=\"ui_tests\" caption=\"Notepad - Confirm\" "
                   "text=\"Delete the snapshot?\\nIt cannot be undone.\" icon=none buttons=\"OK\",\"Cancel\" "
                   "default=\"Cancel\" answer=\"Cancel\" by=default"}));
 }
@@ -119,12 +117,12 @@ TEST_F(HeadlessBackendTest, ADisabledButtonCannotBePressed) {
 TEST_F(HeadlessBackendTest, AModelessDialogIsNotedWithWhatItShows) {
     FakeDialog dialog;
     dialog.templateId = 0;
-    dialog.caption = "Timeloom";
+    dialog.caption = "Notepad";
     dialog.controls = {FakeControl(17, ControlRole::Text, "Restarting Windows...")};
     m_backend.NoteModelessDialog(dialog);
     EXPECT_TRUE(dialog.done.empty());
     EXPECT_EQ(m_ui->JournalLines(),
-              (std::vector<std::string>{"ModelessDialog program=\"ui_tests\" id=0 caption=\"Timeloom\" "
+              (std::vector<std::string>{"ModelessDialog program=\"ui_tests\" id=0 caption=\"Notepad\" "
                                         "text=\"Restarting Windows...\" buttons="}));
 }
 

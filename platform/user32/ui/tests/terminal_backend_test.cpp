@@ -43,7 +43,7 @@ protected:
     }
 
     static MessageBoxRequest RetryQuestion() {
-        return {"Timeloom",
+        return {"Notepad",
                 "The file is in use.",
                 "warning",
                 {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}},
@@ -72,7 +72,7 @@ TEST_F(TerminalBackendTest, AMessageBoxIsShownAndAnsweredAtThePrompt) {
         m_console.typed = c.typed;
         m_console.shown.clear();
         EXPECT_EQ(m_backend.ShowMessageBox(RetryQuestion()), c.answer);
-        EXPECT_NE(m_console.shown.find("[Timeloom] (warning)\nThe file is in use.\n  Abort  <Retry>  Ignore\n"),
+        EXPECT_NE(m_console.shown.find("[Notepad] (warning)\nThe file is in use.\n  Abort  <Retry>  Ignore\n"),
                   std::string::npos)
             << m_console.shown;
         EXPECT_NE(m_ui->LastJournalLine().find(" by=terminal"), std::string::npos);

@@ -5,11 +5,11 @@
 using namespace w95::ui;
 
 static ShownThing Box(const std::string& caption, const std::string& text) {
-    return {RuleTarget::MessageBox, "QVANEM32.EXE", 0, caption, text, ""};
+    return {RuleTarget::MessageBox, "SCHEDULE.EXE", 0, caption, text, ""};
 }
 
 static ShownThing Dialog(int id, const std::string& caption) {
-    return {RuleTarget::Dialog, "QVANEM32.EXE", id, caption, "", "#32770"};
+    return {RuleTarget::Dialog, "SCHEDULE.EXE", id, caption, "", "#32770"};
 }
 
 static ShownThing Window(const std::string& className, const std::string& caption) {
@@ -19,10 +19,10 @@ static ShownThing Window(const std::string& className, const std::string& captio
 TEST(UiScriptTest, RulesCarryTheirMatchesAndActionsInOrder) {
     UiScript script = UiScript::Parse(
         "# the shutdown question\n"
-        "on messagebox caption=\"Quivane Monitor\" text=\"Do you REALLY*\"\n"
+        "on messagebox caption=\"Scheduler Monitor\" text=\"Do you REALLY*\"\n"
         "    press No\n"
         "\n"
-        "on dialog id=101 program=QVANEM32.EXE\n"
+        "on dialog id=101 program=SCHEDULE.EXE\n"
         "    set 1000 \"two\\nlines\"\n"
         "    check 1002\n"
         "    uncheck 1003\n"
@@ -33,7 +33,7 @@ TEST(UiScriptTest, RulesCarryTheirMatchesAndActionsInOrder) {
     const ScriptRule& box = script.Rules()[0];
     EXPECT_EQ(box.line, 2);
     EXPECT_EQ(box.target, RuleTarget::MessageBox);
-    EXPECT_EQ(box.caption, "Quivane Monitor");
+    EXPECT_EQ(box.caption, "Scheduler Monitor");
     EXPECT_EQ(box.text, "Do you REALLY*");
     ASSERT_EQ(box.actions.size(), 1u);
     EXPECT_EQ(box.actions[0].kind, ActionKind::Press);
@@ -41,7 +41,7 @@ TEST(UiScriptTest, RulesCarryTheirMatchesAndActionsInOrder) {
 
     const ScriptRule& dialog = script.Rules()[1];
     EXPECT_EQ(dialog.dialogId, 101);
-    EXPECT_EQ(dialog.program, "QVANEM32.EXE");
+    EXPECT_EQ(dialog.program, "SCHEDULE.EXE");
     ASSERT_EQ(dialog.actions.size(), 5u);
     EXPECT_EQ(dialog.actions[0].kind, ActionKind::Set);
     EXPECT_EQ(dialog.actions[0].target, "1000");
@@ -57,17 +57,17 @@ TEST(UiScriptTest, TheFirstMatchingRuleWins) {
     UiScript script = UiScript::Parse(
         "on dialog id=101\n  press 2\n"
         "on messagebox text=\"*not found\"\n  press OK\n"
-        "on any caption=\"Quivane*\"\n  press Cancel\n"
+        "on any caption=\"Scheduler*\"\n  press Cancel\n"
         "on any\n  press Yes\n");
     ASSERT_TRUE(script.Problems().empty());
     auto lineOf = [&](const ShownThing& shown) {
         const ScriptRule* rule = script.Find(shown);
         return rule ? rule->line : 0;
     };
-    EXPECT_EQ(lineOf(Dialog(101, "Timeloom Monitor")), 1);
-    EXPECT_EQ(lineOf(Dialog(102, "Quivane Monitor")), 5);
-    EXPECT_EQ(lineOf(Box("Timeloom Monitor", "VQVANED.VXD NOT FOUND")), 3);
-    EXPECT_EQ(lineOf(Box("Quivane - Error", "Unable to load")), 5);
+    EXPECT_EQ(lineOf(Dialog(101, "Notepad Monitor")), 1);
+    EXPECT_EQ(lineOf(Dialog(102, "Scheduler Monitor")), 5);
+    EXPECT_EQ(lineOf(Box("Notepad Monitor", "SCHEDV.VXD NOT FOUND")), 3);
+    EXPECT_EQ(lineOf(Box("Scheduler - Error", "Unable to load")), 5);
     EXPECT_EQ(lineOf(Box("Other", "text")), 7);
     EXPECT_EQ(UiScript::Parse("on dialog\n").Find(Box("Other", "text")), nullptr);
 }

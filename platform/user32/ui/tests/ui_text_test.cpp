@@ -48,12 +48,12 @@ TEST(UiTextTest, PatternsMatchWithoutRegardToCase) {
     const Case cases[] = {
         {"*", "", true},
         {"*", "anything", true},
-        {"Quivane Monitor", "quivane monitor", true},
-        {"Quivane", "Quivane Monitor", false},
+        {"Scheduler Monitor", "scheduler monitor", true},
+        {"Scheduler", "Scheduler Monitor", false},
         {"Do you REALLY*", "Do you REALLY want to ShutDown ?", true},
-        {"*not found", "QVXDLL32.DLL not found", true},
-        {"*not found", "QVXDLL32.DLL not found!", false},
-        {"?VXDLL32*", "QVXDLL32.DLL", true},
+        {"*not found", "SCHEDL32.DLL not found", true},
+        {"*not found", "SCHEDL32.DLL not found!", false},
+        {"?CHEDL32*", "SCHEDL32.DLL", true},
         {"a*b*c", "aXXbYYbZZc", true},
         {"a*b*c", "aXXbYYbZZ", false},
     };
