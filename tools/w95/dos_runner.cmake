@@ -2,7 +2,8 @@
 include(${CMAKE_SOURCE_DIR}/cmake/W95DosProgram.cmake)
 
 add_library(w95_dos_runner STATIC ${CMAKE_CURRENT_LIST_DIR}/dos_runner.cpp)
-target_include_directories(w95_dos_runner PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(w95_dos_runner PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(w95_dos_runner PRIVATE w95_host)
 
 if(BUILD_TESTING)
   set(dos_fixture_dir ${CMAKE_CURRENT_BINARY_DIR}/dos_fixtures)
