@@ -1,11 +1,16 @@
 #include "host_session/installation.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <win32/kernel.h>
 #include <win32/registry.h>
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
 #include "host_session/shortcut_file.h"
 
 namespace fs = std::filesystem;
@@ -31,20 +36,28 @@ bool PrepareFolder(const Machine& machine, const std::string& windowsPath, std::
     return true;
 }
 
-// Copies beside the target and renames over it, so that a running program is replaced,
-// not overwritten in place. A name already there in another case is the one replaced.
+// Replaces the target by a copy of the source with the source's mode (a program stays
+// executable), so that a running program is replaced, not overwritten in place.
+bool CopyOver(const std::string& source, const std::string& target, int& code) {
+    std::string bytes;
+    host::FileStamp stamp;
+    if (!host::ReadWholeFile(source, bytes, stamp, code)) return false;
+    std::optional<host::ReplacementFile> file = host::ReplacementFile::Begin(target, code);
+    if (!file) return false;
+    if (fchmod(file->Descriptor(), stamp.mode & 07777) != 0) {
+        code = errno;
+        return false;
+    }
+    return file->Write(bytes, code) && file->Commit(code);
+}
+
+// A name already there in another case is the one replaced.
 bool CopyFileInto(const Machine& machine, const fs::path& source, const std::string& hostFolder, std::string& error) {
     std::string name = source.filename().string();
     std::string existing = machine.FindInFolder(hostFolder, name);
-    fs::path target = fs::path(hostFolder) / (existing.empty() ? name : existing);
-    fs::path temporary = fs::path(hostFolder) / ("~install" + std::to_string(getpid()) + ".tmp");
-    std::error_code ec;
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        error = "cannot copy " + source.string() + ": " + ec.message();
+    int code = 0;
+    if (!CopyOver(source.string(), hostFolder + "/" + (existing.empty() ? name : existing), code)) {
+        error = "cannot copy " + source.string() + ": " + std::strerror(code);
         return false;
     }
     return true;

@@ -66,7 +66,10 @@ bool SessionLeader::TakeSession(std::string& error) {
     if (!m_listener.Open(LeaderSocketPath(*m_machine), error)) return false;
     m_record.process = CurrentProcessIdentity();
     m_record.boots = 0;
-    SetState(LeaderState::Starting);
+    if (!SetState(LeaderState::Starting)) {
+        error = "cannot write the session record in " + m_machine->SessionDir();
+        return false;
+    }
     return true;
 }
 
@@ -139,9 +142,11 @@ void SessionLeader::AnswerQueuedRequests(const std::string& outcome) {
     }
 }
 
-void SessionLeader::SetState(LeaderState state) {
+bool SessionLeader::SetState(LeaderState state) {
     m_record.state = state;
-    WriteLeaderRecord(*m_machine, m_record);
+    if (WriteLeaderRecord(*m_machine, m_record)) return true;
+    m_log.Warning(std::string("cannot write the session record (") + LeaderStateName(state) + ")");
+    return false;
 }
 
 bool SessionLeader::StillOwnsTheSession() const {

@@ -29,7 +29,8 @@ private:
     // work is over (not on a restart or a refusal).
     bool EndSessionFor(const EndRequest& end, PendingRequest* requester);
     void AnswerQueuedRequests(const std::string& outcome);
-    void SetState(LeaderState state);
+    // Writes the session record in the new state; a failure is told in the journal.
+    bool SetState(LeaderState state);
     bool StillOwnsTheSession() const;
 
     std::shared_ptr<Machine> m_machine;

@@ -1,4 +1,7 @@
-#include "dos_runner.h"
+// Runs a DOS program in DOSBox: checks what would go into the DOS command line, writes
+// DOSBox's configuration and a run script into a temporary folder, runs DOSBox there
+// with a deadline and reads back the status and output the script left.
+#include "tools/w95/dos_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,23 +17,26 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
+#include "host/number_text.h"
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
+
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace w95 {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The PSP holds the command tail in 127 bytes, the closing CR among them.
-constexpr std::size_t kMaxCommandTail = 126;
+constexpr size_t kMaxCommandTail = 126;
 // DOSBox keeps a drive's folder in a 512-byte buffer and appends names below it.
-constexpr std::size_t kMaxHostFolder = 400;
+constexpr size_t kMaxHostFolder = 400;
 constexpr int kHighestExitCode = 255;
 
 constexpr const char* kScriptFile = "RUN.BAT";
@@ -69,12 +75,12 @@ private:
 // Characters that DOSBox's shell or its batch files act on: redirection, pipes,
 // batch variables, quotes, and control characters that end or garble a line.
 bool IsCommandLineSpecial(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+    auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F || std::strchr("\"%<>|&", c) != nullptr;
 }
 
 std::string DescribeCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+    auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", byte);
@@ -83,13 +89,15 @@ std::string DescribeCharacter(char c) {
     return std::string("'") + c + "'";
 }
 
-// Returns an error naming `what`, or nothing when the text can go into the script.
-std::string CheckCommandLineText(const std::string& what, const std::string& text) {
+// False with an error naming `what` when the text cannot go into the script.
+bool CheckCommandLineText(const std::string& what, const std::string& text, std::string& error) {
     for (char c : text) {
-        if (IsCommandLineSpecial(c))
-            return what + " contains " + DescribeCharacter(c) + ", which would change the DOS command line";
+        if (IsCommandLineSpecial(c)) {
+            error = what + " contains " + DescribeCharacter(c) + ", which would change the DOS command line";
+            return false;
+        }
     }
-    return {};
+    return true;
 }
 
 struct DosPath {
@@ -109,52 +117,67 @@ std::optional<DosPath> ParseDosPath(const std::string& text) {
 }
 
 const DosDrive* FindDrive(const std::vector<DosDrive>& drives, char letter) {
-    for (const DosDrive& drive : drives) {
+    for (const DosDrive& drive : drives)
         if (std::toupper(static_cast<unsigned char>(drive.letter)) == letter) return &drive;
-    }
     return nullptr;
 }
 
-// Returns an error, or nothing with `path` set to the parsed DOS path.
-std::string CheckDosPath(const std::string& what, const std::string& text, const std::vector<DosDrive>& drives,
-                         DosPath& path) {
-    const std::optional<DosPath> parsed = ParseDosPath(text);
-    if (!parsed) return what + " \"" + text + "\" is not a DOS path with a drive, like C:\\DIR";
-    if (std::string error = CheckCommandLineText(what, text); !error.empty()) return error;
-    if (text.find(' ') != std::string::npos)
-        return what + " \"" + text + "\" contains a space; give its short (8.3) form";
-    if (FindDrive(drives, parsed->drive) == nullptr)
-        return what + " \"" + text + "\" is on drive " + parsed->drive + ":, which the machine does not have";
+// `path` is the parsed DOS path; false with an error when it cannot be used.
+bool CheckDosPath(const std::string& what, const std::string& text, const std::vector<DosDrive>& drives, DosPath& path,
+                  std::string& error) {
+    std::optional<DosPath> parsed = ParseDosPath(text);
+    if (!parsed) {
+        error = what + " \"" + text + "\" is not a DOS path with a drive, like C:\\DIR";
+        return false;
+    }
+    if (!CheckCommandLineText(what, text, error)) return false;
+    if (text.find(' ') != std::string::npos) {
+        error = what + " \"" + text + "\" contains a space; give its short (8.3) form";
+        return false;
+    }
+    if (!FindDrive(drives, parsed->drive)) {
+        error = what + " \"" + text + "\" is on drive " + parsed->drive + ":, which the machine does not have";
+        return false;
+    }
     path = *parsed;
-    return {};
+    return true;
 }
 
-std::string CheckDrives(const std::vector<DosDrive>& drives) {
+bool CheckDrives(const std::vector<DosDrive>& drives, std::string& error) {
     bool seen[26] = {};
     for (const DosDrive& drive : drives) {
-        const int letter = std::toupper(static_cast<unsigned char>(drive.letter));
-        if (letter < 'A' || letter > 'Y')
-            return "drive letter " + DescribeCharacter(drive.letter) +
-                   " is not available (A to Y; DOSBox keeps Z: for itself)";
-        if (seen[letter - 'A']) return std::string("drive ") + static_cast<char>(letter) + ": is given twice";
+        int letter = std::toupper(static_cast<unsigned char>(drive.letter));
+        if (letter < 'A' || letter > 'Y') {
+            error = "drive letter " + DescribeCharacter(drive.letter) +
+                    " is not available (A to Y; DOSBox keeps Z: for itself)";
+            return false;
+        }
+        if (seen[letter - 'A']) {
+            error = std::string("drive ") + static_cast<char>(letter) + ": is given twice";
+            return false;
+        }
         seen[letter - 'A'] = true;
 
-        const std::string what = std::string("the folder of drive ") + static_cast<char>(letter) + ':';
+        std::string what = std::string("the folder of drive ") + static_cast<char>(letter) + ':';
         std::error_code ec;
-        if (!fs::is_directory(drive.hostDir, ec)) return what + " (" + drive.hostDir + ") is not a directory";
-        if (std::string error = CheckCommandLineText(what, drive.hostDir); !error.empty()) return error;
-        if (fs::absolute(drive.hostDir, ec).string().size() > kMaxHostFolder)
-            return what + " is longer than DOSBox accepts";
+        if (!fs::is_directory(drive.hostDir, ec)) {
+            error = what + " (" + drive.hostDir + ") is not a directory";
+            return false;
+        }
+        if (!CheckCommandLineText(what, drive.hostDir, error)) return false;
+        if (fs::absolute(drive.hostDir, ec).string().size() > kMaxHostFolder) {
+            error = what + " is longer than DOSBox accepts";
+            return false;
+        }
     }
-    return {};
+    return true;
 }
 
 // The scratch drive holds the status and output files; it takes the highest free
 // letter so that the machine's own drives keep theirs.
 std::optional<char> PickScratchDrive(const std::vector<DosDrive>& drives) {
-    for (char letter = 'Y'; letter >= 'C'; --letter) {
-        if (FindDrive(drives, letter) == nullptr) return letter;
-    }
+    for (char letter = 'Y'; letter >= 'C'; --letter)
+        if (!FindDrive(drives, letter)) return letter;
     return std::nullopt;
 }
 
@@ -163,7 +186,7 @@ std::optional<char> PickScratchDrive(const std::vector<DosDrive>& drives) {
 std::string CommandTail(const std::vector<std::string>& args) {
     std::string tail;
     for (const std::string& arg : args) {
-        const bool quoted = arg.empty() || arg.find(' ') != std::string::npos;
+        bool quoted = arg.empty() || arg.find(' ') != std::string::npos;
         tail += ' ';
         tail += quoted ? '"' + arg + '"' : arg;
     }
@@ -177,30 +200,36 @@ struct RunPlan {
     char scratchDrive = 0;
 };
 
-// Returns an error, or nothing with `plan` filled in.
-std::string PlanRun(const DosRunRequest& request, RunPlan& plan) {
-    if (request.timeoutSeconds <= 0) return "the timeout must be at least one second";
-    if (std::string error = CheckDrives(request.drives); !error.empty()) return error;
-    if (std::string error = CheckDosPath("the program", request.program, request.drives, plan.program); !error.empty())
-        return error;
-    if (plan.program.IsRoot()) return "the program \"" + request.program + "\" names no file";
-    if (std::string error =
-            CheckDosPath("the current directory", request.currentDirectory, request.drives, plan.currentDirectory);
-        !error.empty())
-        return error;
-    for (std::size_t i = 0; i < request.args.size(); ++i) {
-        if (std::string error = CheckCommandLineText("argument " + std::to_string(i + 1), request.args[i]);
-            !error.empty())
-            return error;
+// `plan` is filled in; false with an error when the request cannot run.
+bool PlanRun(const DosRunRequest& request, RunPlan& plan, std::string& error) {
+    if (request.timeoutSeconds <= 0) {
+        error = "the timeout must be at least one second";
+        return false;
     }
+    if (!CheckDrives(request.drives, error) ||
+        !CheckDosPath("the program", request.program, request.drives, plan.program, error))
+        return false;
+    if (plan.program.IsRoot()) {
+        error = "the program \"" + request.program + "\" names no file";
+        return false;
+    }
+    if (!CheckDosPath("the current directory", request.currentDirectory, request.drives, plan.currentDirectory, error))
+        return false;
+    for (size_t i = 0; i < request.args.size(); ++i)
+        if (!CheckCommandLineText("argument " + std::to_string(i + 1), request.args[i], error)) return false;
     plan.commandTail = CommandTail(request.args);
-    if (plan.commandTail.size() > kMaxCommandTail)
-        return "the arguments take " + std::to_string(plan.commandTail.size()) +
-               " characters; a DOS command line holds " + std::to_string(kMaxCommandTail);
-    const std::optional<char> scratch = PickScratchDrive(request.drives);
-    if (!scratch) return "no drive letter is left for the runner's scratch drive";
+    if (plan.commandTail.size() > kMaxCommandTail) {
+        error = "the arguments take " + std::to_string(plan.commandTail.size()) +
+                " characters; a DOS command line holds " + std::to_string(kMaxCommandTail);
+        return false;
+    }
+    std::optional<char> scratch = PickScratchDrive(request.drives);
+    if (!scratch) {
+        error = "no drive letter is left for the runner's scratch drive";
+        return false;
+    }
     plan.scratchDrive = *scratch;
-    return {};
+    return true;
 }
 
 // DOSBox's configuration: no sound or MIDI devices to probe, and an autoexec that
@@ -226,8 +255,8 @@ std::string DosboxConfig(const DosRunRequest& request, const RunPlan& plan, cons
 // A batch file that runs the program from its current directory and leaves a status
 // line on the scratch drive: its ERRORLEVEL, or why it did not run.
 std::string RunScript(const RunPlan& plan) {
-    const std::string scratch = std::string(1, plan.scratchDrive) + ":\\";
-    const std::string status = std::string(" >") + scratch + kStatusFile + "\r\n";
+    std::string scratch = std::string(1, plan.scratchDrive) + ":\\";
+    std::string status = std::string(" >") + scratch + kStatusFile + "\r\n";
     const DosPath& directory = plan.currentDirectory;
     std::ostringstream script;
     script << "@ECHO OFF\r\n" << directory.drive << ":\r\n";
@@ -248,26 +277,22 @@ std::string RunScript(const RunPlan& plan) {
     return script.str();
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-bool WriteWholeFile(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    return static_cast<bool>(file.flush());
+// The file's bytes, or nothing when it is missing or cannot be read.
+std::optional<std::string> ReadBytes(const fs::path& path) {
+    std::string bytes;
+    int error = 0;
+    if (!host::ReadWholeFile(path.string(), bytes, error)) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
-    if (path == nullptr) return std::nullopt;
+    if (!path) return std::nullopt;
     std::string_view rest(path);
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        const fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / name;
+    for (;;) {
+        size_t colon = rest.find(':');
+        std::string_view dir = rest.substr(0, colon);
+        fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / name;
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate.string();
         if (colon == std::string_view::npos) return std::nullopt;
@@ -280,8 +305,8 @@ std::optional<std::string> FindOnPath(const std::string& name) {
 std::vector<std::string> DosboxEnvironment(const fs::path& home) {
     const std::string_view replaced[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME="};
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view text(*entry);
         bool keep = true;
         for (std::string_view name : replaced) keep = keep && !text.starts_with(name);
         if (keep) environment.emplace_back(text);
@@ -305,9 +330,9 @@ void WaitForExit(pid_t pid) {
 }
 
 // Runs dosbox in its own process group, output to `log`, and waits for it; at the
-// deadline the whole group is killed. Returns an error, or nothing when it exited.
-std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const fs::path& config, const fs::path& log,
-                      int timeoutSeconds) {
+// deadline the whole group is killed. False with an error when it did not exit by itself.
+bool RunDosbox(const std::string& dosbox, const fs::path& folder, const fs::path& config, const fs::path& log,
+               int timeoutSeconds, std::string& error) {
     std::vector<std::string> argv = {dosbox, "-conf", config.string()};
     std::vector<std::string> environment = DosboxEnvironment(folder);
     std::vector<char*> argvPointers = PointersTo(argv);
@@ -329,39 +354,43 @@ std::string RunDosbox(const std::string& dosbox, const fs::path& folder, const f
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    const int spawnError =
+    int spawnError =
         posix_spawn(&pid, dosbox.c_str(), &actions, &attributes, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawnError != 0) return "cannot start " + dosbox + ": " + std::strerror(spawnError);
+    if (spawnError != 0) {
+        error = "cannot start " + dosbox + ": " + std::strerror(spawnError);
+        return false;
+    }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    while (true) {
-        const pid_t done = waitpid(pid, nullptr, WNOHANG);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        pid_t done = waitpid(pid, nullptr, WNOHANG);
         // ECHILD: it ended and was reaped already, as when the caller ignores SIGCHLD.
-        if (done == pid || (done < 0 && errno == ECHILD)) return {};
+        if (done == pid || (done < 0 && errno == ECHILD)) return true;
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(-pid, SIGKILL);
             WaitForExit(pid);
-            return "dosbox did not finish within " + std::to_string(timeoutSeconds) + " seconds and was stopped";
+            error = "dosbox did not finish within " + std::to_string(timeoutSeconds) + " seconds and was stopped";
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
 std::string LastLine(const std::string& text) {
-    const std::size_t end = text.find_last_not_of("\r\n ");
+    size_t end = text.find_last_not_of("\r\n ");
     if (end == std::string::npos) return {};
-    const std::size_t newline = text.find_last_of('\n', end);
-    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    size_t newline = text.find_last_of('\n', end);
+    size_t start = newline == std::string::npos ? 0 : newline + 1;
     return text.substr(start, end + 1 - start);
 }
 
 // Reads what the autoexec left on the scratch drive.
 DosRunResult CollectResult(const DosRunRequest& request, const fs::path& scratchFolder, const fs::path& log) {
-    const std::optional<std::string> statusFile = ReadWholeFile(scratchFolder / kStatusFile);
+    std::optional<std::string> statusFile = ReadBytes(scratchFolder / kStatusFile);
     if (!statusFile) {
-        const std::string lastLine = LastLine(ReadWholeFile(log).value_or(""));
+        std::string lastLine = LastLine(ReadBytes(log).value_or(""));
         return Failure("dosbox ended without running the program" +
                        (lastLine.empty() ? std::string() : "; it said: " + lastLine));
     }
@@ -370,34 +399,41 @@ DosRunResult CollectResult(const DosRunRequest& request, const fs::path& scratch
     if (status == kStatusNoDirectory)
         return Failure("the current directory " + request.currentDirectory + " was not found");
     if (status == kStatusNoProgram) return Failure("the program " + request.program + " was not found");
-    if (!status.starts_with(kStatusExit)) return Failure("dosbox left an unreadable status: " + status);
-    const int exitCode = std::atoi(status.c_str() + kStatusExit.size());
-    return {true, exitCode, ReadWholeFile(scratchFolder / kOutputFile).value_or(""), {}};
+    std::optional<int> exitCode = status.starts_with(kStatusExit)
+                                      ? host::ParseNumber<int>(std::string_view(status).substr(kStatusExit.size()))
+                                      : std::nullopt;
+    if (!exitCode) return Failure("dosbox left an unreadable status: " + status);
+    return {true, *exitCode, ReadBytes(scratchFolder / kOutputFile).value_or(""), {}};
+}
+
+// DOSBox's configuration beside the scratch folder, and the run script in it.
+bool PrepareRun(const DosRunRequest& request, const RunPlan& plan, const fs::path& config,
+                const fs::path& scratchFolder) {
+    std::error_code ec;
+    int error = 0;
+    return fs::create_directory(scratchFolder, ec) &&
+           host::ReplaceWholeFile(config.string(), DosboxConfig(request, plan, scratchFolder), error) &&
+           host::ReplaceWholeFile((scratchFolder / kScriptFile).string(), RunScript(plan), error);
 }
 
 }  // namespace
 
 DosRunResult RunDosProgram(const DosRunRequest& request) {
     RunPlan plan;
-    if (std::string error = PlanRun(request, plan); !error.empty()) return Failure(error);
-    const std::optional<std::string> dosbox = FindOnPath("dosbox");
+    std::string error;
+    if (!PlanRun(request, plan, error)) return Failure(error);
+    std::optional<std::string> dosbox = FindOnPath("dosbox");
     if (!dosbox) return Failure("dosbox was not found on PATH; install it (Debian package \"dosbox\")");
 
-    const TemporaryFolder folder;
+    TemporaryFolder folder;
     if (!folder.IsValid()) return Failure("cannot create a temporary folder for dosbox");
-    const fs::path scratchFolder = folder.Path() / "scratch";
-    const fs::path config = folder.Path() / "dosbox.conf";
-    const fs::path log = folder.Path() / "dosbox.log";
-    if (std::string error = CheckCommandLineText("the temporary folder", scratchFolder.string()); !error.empty())
-        return Failure(error);
-    std::error_code ec;
-    if (!fs::create_directory(scratchFolder, ec) ||
-        !WriteWholeFile(config, DosboxConfig(request, plan, scratchFolder)) ||
-        !WriteWholeFile(scratchFolder / kScriptFile, RunScript(plan)))
+    fs::path scratchFolder = folder.Path() / "scratch";
+    fs::path config = folder.Path() / "dosbox.conf";
+    fs::path log = folder.Path() / "dosbox.log";
+    if (!CheckCommandLineText("the temporary folder", scratchFolder.string(), error)) return Failure(error);
+    if (!PrepareRun(request, plan, config, scratchFolder))
         return Failure("cannot prepare dosbox's files in " + folder.Path().string());
-
-    if (std::string error = RunDosbox(*dosbox, folder.Path(), config, log, request.timeoutSeconds); !error.empty())
-        return Failure(error);
+    if (!RunDosbox(*dosbox, folder.Path(), config, log, request.timeoutSeconds, error)) return Failure(error);
     return CollectResult(request, scratchFolder, log);
 }
 

@@ -1,7 +1,6 @@
 // Runs a 16-bit DOS program of a machine in DOSBox, headless, and reports its exit
 // code and what it wrote to standard output.
 #pragma once
-
 #include <string>
 #include <vector>
 

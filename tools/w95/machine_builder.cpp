@@ -1,10 +1,11 @@
 #include "tools/w95/machine_builder.h"
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <win32/win32.h>
+#include "host/replacement_file.h"
 #include "tools/w95/sample_contents.h"
 
 namespace fs = std::filesystem;
@@ -13,10 +14,9 @@ namespace w95 {
 namespace {
 
 bool WriteText(const fs::path& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        error = "cannot write " + path.string();
+    int code = 0;
+    if (!host::ReplaceWholeFile(path.string(), text, code)) {
+        error = "cannot write " + path.string() + ": " + std::strerror(code);
         return false;
     }
     return true;

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include <win32/errors.h>
 #include <win32/registry.h>
+#include "host/whole_file.h"
 #include "kernel32/machine/machine.h"
 #include "tools/w95/reg_command_keys.h"
 #include "tools/w95/reg_command_transfer.h"
@@ -266,12 +266,12 @@ private:
     }
 
     int Import(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            m_err << "w95 reg: cannot read " << file << "\n";
+        std::string text;
+        int error = 0;
+        if (!host::ReadWholeFile(file, text, error)) {
+            m_err << "w95 reg: cannot read " << file << ": " << std::strerror(error) << "\n";
             return kRefused;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return ImportRegText(text, m_err) ? 0 : kRefused;
     }
 

@@ -134,6 +134,16 @@ TEST_F(EventRecordsTest, BadControlCallsFailWithTheirErrors) {
     EXPECT_EQ(before, 0u);
 }
 
+TEST_F(EventRecordsTest, ADriverThatCannotNoteItsSessionDoesNotLoad) {
+    // Without the note, records that no listener takes would be filed under the wrong
+    // replay key; a folder in its place can be neither removed nor replaced.
+    std::string note = Root() + "/session/registry-watch.session";
+    std::filesystem::create_directories(note + "/in-the-way");
+    EXPECT_FALSE(LoadDriver());
+    std::filesystem::remove_all(note);
+    EXPECT_TRUE(LoadDriver()) << "the channel is free again";
+}
+
 TEST_F(EventRecordsTest, OneMonitorListensOnAMachineAtATime) {
     std::filesystem::copy_file(OPEN_PROGRAM_PATH, HostPath("C:\\Program Files\\Mendwell") + "/OPENVXD.EXE");
     auto openElsewhere = [this] {

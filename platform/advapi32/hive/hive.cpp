@@ -1,15 +1,16 @@
 #include "advapi32/hive/hive.h"
 
 #include <fcntl.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <ctime>
+#include <span>
+#include <string_view>
 
 #include <win32/errors.h>
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
 
 namespace w95 {
 namespace {
@@ -21,12 +22,6 @@ constexpr uint64_t kMinLogBytes = 64 * 1024;
 
 // How coarse file times may be: a jiffy on most Linux file systems, two seconds on FAT.
 constexpr int64_t kTimestampTickNs = 2'000'000'000;
-
-int64_t RealTimeNs() {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 bool ReadAt(int fd, BYTE* bytes, size_t size, uint64_t offset) {
     while (size > 0) {
@@ -54,43 +49,9 @@ bool WriteAt(int fd, const std::vector<BYTE>& bytes, uint64_t offset) {
     return true;
 }
 
-bool ReadToEnd(int fd, std::vector<BYTE>& bytes) {
-    bytes.clear();
-    BYTE chunk[65536];
-    for (uint64_t offset = 0;;) {
-        ssize_t done = pread(fd, chunk, sizeof chunk, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return false;
-        if (done == 0) return true;
-        bytes.insert(bytes.end(), chunk, chunk + done);
-        offset += static_cast<uint64_t>(done);
-    }
-}
-
 uint32_t LittleEndian32(const BYTE* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-// A rewritten hive keeps the permissions and extended attributes (the DOS attributes
-// among them) of the file it replaces.
-bool CopyFileTraits(const std::string& fromPath, int toFd) {
-    struct stat info;
-    if (stat(fromPath.c_str(), &info) != 0) return fchmod(toFd, 0644) == 0;
-    if (fchmod(toFd, info.st_mode & 07777) != 0) return false;
-    ssize_t listSize = listxattr(fromPath.c_str(), nullptr, 0);
-    if (listSize <= 0) return true;
-    std::string names(static_cast<size_t>(listSize), '\0');
-    listSize = listxattr(fromPath.c_str(), names.data(), names.size());
-    for (size_t at = 0; listSize > 0 && at < static_cast<size_t>(listSize); at = names.find('\0', at) + 1) {
-        const char* name = names.c_str() + at;
-        ssize_t valueSize = getxattr(fromPath.c_str(), name, nullptr, 0);
-        if (valueSize < 0) continue;
-        std::string value(static_cast<size_t>(valueSize), '\0');
-        valueSize = getxattr(fromPath.c_str(), name, value.data(), value.size());
-        if (valueSize >= 0) fsetxattr(toFd, name, value.data(), static_cast<size_t>(valueSize), 0);
-    }
-    return true;
 }
 
 }  // namespace
@@ -106,25 +67,12 @@ std::unique_ptr<MachineLock> Hive::Lock() const {
     return m_machine ? std::make_unique<MachineLock>(*m_machine, "registry") : nullptr;
 }
 
-Hive::FileStamp Hive::StampOf(const struct stat& info) {
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.changedNs = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    return stamp;
-}
-
 bool Hive::StatFile(FileStamp& stamp) const {
-    struct stat info;
     stamp = FileStamp();
     // Without a host path (no Windows folder yet) the file is looked for again each time.
     if (m_hostPath.empty()) return false;
-    if (stat(m_hostPath.c_str(), &info) != 0) return errno == ENOENT;
-    stamp = StampOf(info);
-    return true;
+    int error = 0;
+    return host::StampOfPath(m_hostPath, stamp, error);
 }
 
 LONG Hive::Refresh() {
@@ -144,7 +92,7 @@ bool Hive::StampStillValid() {
     // too; once its times are older than that look, the stamp alone is enough.
     int64_t lookedAt = m_verifiedNs - kTimestampTickNs;
     if (now.modifiedNs < lookedAt && now.changedNs < lookedAt) return true;
-    int64_t checkingAt = RealTimeNs();
+    int64_t checkingAt = host::NowNs();
     int fd = open(m_hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     BYTE bytes[kHiveHeaderSize];
@@ -157,7 +105,7 @@ bool Hive::StampStillValid() {
 }
 
 LONG Hive::Reload() {
-    m_verifiedNs = RealTimeNs();
+    m_verifiedNs = host::NowNs();
     if (m_hostPath.empty()) {
         ResolvedPath resolved;
         DWORD error = 0;
@@ -172,10 +120,10 @@ LONG Hive::Reload() {
         BecomeEmpty(FileStamp());
         return ERROR_SUCCESS;
     }
-    struct stat info;
+    FileStamp stamp;
+    int error = 0;
     LONG result = ERROR_REGISTRY_IO_FAILED;
-    if (fstat(fd, &info) == 0) {
-        FileStamp stamp = StampOf(info);
+    if (host::StampOfDescriptor(fd, stamp, error)) {
         result = ReadAppended(fd, stamp) ? ERROR_SUCCESS : ReadWhole(fd, stamp);
     } else {
         m_state = State::Unknown;
@@ -206,14 +154,15 @@ bool Hive::ReadAppended(int fd, const FileStamp& stamp) {
 }
 
 LONG Hive::ReadWhole(int fd, const FileStamp& stamp) {
-    std::vector<BYTE> file;
-    if (!ReadToEnd(fd, file)) {
+    std::string file;
+    int error = 0;
+    if (!host::ReadToEnd(fd, file, error)) {
         m_state = State::Unknown;
         return ERROR_REGISTRY_IO_FAILED;
     }
     HiveContents contents;
     m_stamp = stamp;
-    if (!DecodeHiveFile(file, contents)) {
+    if (!DecodeHiveFile(std::span(reinterpret_cast<const BYTE*>(file.data()), file.size()), contents)) {
         m_root = std::make_unique<HiveKey>("");
         m_header = HiveHeader();
         m_state = State::Corrupt;
@@ -259,14 +208,15 @@ LONG Hive::Append(const HiveChange& change) {
     // A read-only hive file is replaced whole instead, as its folder allows.
     if (fd < 0) return errno == EACCES || errno == EPERM ? Rewrite() : ERROR_REGISTRY_IO_FAILED;
     header.committedSize += record.size();
-    struct stat info;
+    FileStamp stamp;
+    int error = 0;
     bool written = WriteAt(fd, record, m_header.committedSize) && WriteAt(fd, EncodeHiveHeader(header), 0) &&
-                   fstat(fd, &info) == 0;
+                   host::StampOfDescriptor(fd, stamp, error);
     close(fd);
     if (!written) return ERROR_REGISTRY_IO_FAILED;
     m_header = header;
-    m_stamp = StampOf(info);
-    m_verifiedNs = RealTimeNs();
+    m_stamp = stamp;
+    m_verifiedNs = host::NowNs();
     return ERROR_SUCCESS;
 }
 
@@ -274,22 +224,17 @@ LONG Hive::Rewrite() {
     if (m_hostPath.empty()) return ERROR_REGISTRY_IO_FAILED;
     HiveHeader header;
     std::vector<BYTE> file = EncodeHiveFile(*m_root, header);
-    size_t slash = m_hostPath.rfind('/');
-    std::string temp = m_hostPath.substr(0, slash + 1) + "." + m_hostPath.substr(slash + 1) + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return ERROR_REGISTRY_IO_FAILED;
-    struct stat info;
-    bool written = WriteAt(fd, file, 0) && CopyFileTraits(m_hostPath, fd) &&
-                   rename(temp.c_str(), m_hostPath.c_str()) == 0 && fstat(fd, &info) == 0;
-    close(fd);
-    if (!written) {
-        unlink(temp.c_str());
+    // A new hive file is made 0644 (less the umask); a rewritten one keeps the mode and
+    // the DOS attributes of the file it replaces.
+    FileStamp stamp;
+    int error = 0;
+    if (!host::ReplaceWholeFile(m_hostPath, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                                error, &stamp, 0644))
         return ERROR_REGISTRY_IO_FAILED;
-    }
     m_header = header;
     m_logStart = header.committedSize;
-    m_stamp = StampOf(info);
-    m_verifiedNs = RealTimeNs();
+    m_stamp = stamp;
+    m_verifiedNs = host::NowNs();
     return ERROR_SUCCESS;
 }
 

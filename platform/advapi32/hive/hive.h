@@ -2,13 +2,11 @@
 // returns; a process notices that another changed the file by its stamp and reads the
 // appended records, or the whole file when it was rewritten.
 #pragma once
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <win32/types.h>
+#include "host/file_stamp.h"
 #include "kernel32/machine/machine.h"
 #include "advapi32/hive/hive_change.h"
 #include "advapi32/hive/hive_format.h"
@@ -40,18 +38,9 @@ public:
     LONG Commit(const HiveChange& change);
 
 private:
-    struct FileStamp {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        int64_t modifiedNs = 0;
-        int64_t changedNs = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
+    using FileStamp = host::FileStamp;
     enum class State { Unknown, Loaded, Corrupt };
 
-    static FileStamp StampOf(const struct stat& info);
     // The file's stamp ("not there" for a missing file); false when it cannot be seen.
     bool StatFile(FileStamp& stamp) const;
     bool StampStillValid();

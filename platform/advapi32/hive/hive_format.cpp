@@ -272,7 +272,7 @@ std::vector<BYTE> EncodeHiveFile(const HiveKey& root, HiveHeader& header) {
     return file;
 }
 
-bool DecodeHiveFile(const std::vector<BYTE>& file, HiveContents& contents) {
+bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents) {
     HiveHeader header;
     if (!DecodeHiveHeader(file.data(), file.size(), header) || header.committedSize > file.size()) return false;
     const BYTE* records = file.data() + kHiveHeaderSize;

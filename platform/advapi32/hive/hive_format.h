@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 #include <win32/types.h>
 #include "advapi32/hive/hive_change.h"
@@ -50,7 +51,7 @@ struct HiveContents {
 };
 
 // Reads a whole hive file; false when it is truncated, damaged or not a hive.
-bool DecodeHiveFile(const std::vector<BYTE>& file, HiveContents& contents);
+bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents);
 
 // Applies the change records in `bytes`, which continue a log whose last record had
 // chain `chain`, and must end with chain `expectedChain`. False on any damage; the

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
 #include "kernel32/process/session_state.h"
 
 namespace w95 {
@@ -41,24 +42,23 @@ bool SocketAddressOf(const std::string& path, sockaddr_un& address, socklen_t& l
     return true;
 }
 
-void RecordListenerSession(const Machine& machine) {
+bool RecordListenerSession(const Machine& machine, int& error) {
     std::string path = SessionFilePath(machine);
     std::optional<std::string> session = RunningSessionName(machine);
-    if (!session) {
-        std::remove(path.c_str());
-        return;
-    }
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    std::ofstream(temporary, std::ios::trunc) << *session << '\n';
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+    if (session) return host::ReplaceWholeFile(path, *session + "\n", error);
+    if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = errno;
+    return false;
 }
 
 const char* ReplayKeyForUnheardRecords(const Machine& machine) {
     std::optional<std::string> session = RunningSessionName(machine);
     if (!session) return nullptr;
-    std::string listenerSession;
-    std::getline(std::ifstream(SessionFilePath(machine)), listenerSession);
-    return listenerSession == *session ? kReplayShutKey : kReplayStartKey;
+    // No note, or one that cannot be read, is no listener in this session.
+    std::string note;
+    int error = 0;
+    bool noted = host::ReadWholeFile(SessionFilePath(machine), note, error);
+    return noted && note.substr(0, note.find('\n')) == *session ? kReplayShutKey : kReplayStartKey;
 }
 
 }  // namespace w95

@@ -39,8 +39,9 @@ std::string RegistryWatchSocketPath(const Machine& machine);
 // The socket address of a host path; false when the path is too long for one.
 bool SocketAddressOf(const std::string& path, sockaddr_un& address, socklen_t& length);
 
-// Notes the running session (or that none runs) as the current listener's.
-void RecordListenerSession(const Machine& machine);
+// Notes the running session (or that none runs) as the current listener's; false with
+// the errno when the note cannot be written.
+bool RecordListenerSession(const Machine& machine, int& error);
 
 // Where a record that no listener took is kept: null outside a session (Windows is not
 // running; nobody keeps it), kReplayShutKey when this session has had a listener,

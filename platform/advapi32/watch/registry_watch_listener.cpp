@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <win32/errors.h>
-#include "kernel32/machine/paths.h"
+#include "kernel32/errors/host_errors.h"
 #include "advapi32/watch/registry_replay_log.h"
 #include "advapi32/watch/registry_watch_channel.h"
 #include "advapi32/watch/registry_watch_reporter.h"
@@ -73,7 +73,13 @@ DWORD RegistryWatchListener::Open(Receiver receiver) {
         if (wake >= 0) close(wake);
         return error;
     }
-    RecordListenerSession(*m_machine);
+    // Without the note, records no listener takes would be kept as the session's start.
+    int noted = 0;
+    if (!RecordListenerSession(*m_machine, noted)) {
+        close(listening);
+        close(wake);
+        return ErrorFromErrno(noted);
+    }
     m_process = getpid();
     SetRegistryWatchListenerProcess(m_process);
     m_listening = listening;

@@ -253,6 +253,15 @@ TEST_F(SessionTest, AProgramStartedWhileTheSessionEndsIsEndedToo) {
     EXPECT_EQ(RunningCopiesOf(kLineProgram), 0) << Journal();
 }
 
+TEST_F(SessionTest, ABootThatCannotWriteTheSessionRecordFails) {
+    // A folder where the record goes can be replaced by no file, even by root.
+    fs::create_directories(Root() + "/session/leader/in-the-way");
+    CommandResult boot = W95({"boot", Root()});
+    EXPECT_EQ(boot.exitCode, 1) << boot.out << Journal();
+    EXPECT_NE(boot.err.find("cannot write the session record"), std::string::npos) << boot.err;
+    EXPECT_FALSE(Leader());
+}
+
 TEST_F(SessionTest, CommandsExplainThemselvesAndFailClearly) {
     for (const char* command : {"boot", "status", "shutdown", "restart", "logoff", "install"}) {
         CommandResult help = W95({command, "--help"});

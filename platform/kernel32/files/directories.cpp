@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <win32/kernel.h>
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/files/files.h"
 #include "kernel32/machine/paths.h"
 #include "kernel32/text/text.h"

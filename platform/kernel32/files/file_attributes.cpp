@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <win32/kernel.h>
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/files/files.h"
 #include "kernel32/machine/paths.h"
 

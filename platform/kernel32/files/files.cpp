@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include <win32/kernel.h>
+#include "host/replacement_file.h"
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/files/devices.h"
 #include "kernel32/machine/paths.h"
 #include "kernel32/profile/profile_cache.h"
@@ -26,6 +29,35 @@ static bool IsCdromPath(const std::string& windowsPath) {
 
 bool IsWriteProtected(const std::string& windowsPath) {
     return IsCdromPath(windowsPath);
+}
+
+// Copies the bytes and times of the open file `in` over the file at `targetHostPath`
+// in one step, so that a failed copy never leaves half a file under the target's name.
+static bool CopyOver(int in, const std::string& targetHostPath, int& error) {
+    std::optional<host::ReplacementFile> out = host::ReplacementFile::Begin(targetHostPath, error);
+    if (!out) return false;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        if (n == 0) break;
+        if (!out->Write(std::string_view(buffer.data(), static_cast<size_t>(n)), error)) return false;
+    }
+    struct stat st;
+    if (fstat(in, &st) != 0) {
+        error = errno;
+        return false;
+    }
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(out->Descriptor(), times) != 0) {
+        error = errno;
+        return false;
+    }
+    return out->Commit(error);
 }
 
 }  // namespace w95
@@ -86,8 +118,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
     if ((flags & O_TRUNC) && !wantsWrite) flags = (flags & ~O_ACCMODE) | O_RDWR;
     int fd = open(path.hostPath.c_str(), flags, 0666);
     if (fd < 0) {
-        SetLastErrorFromErrno();
-        if (errno == EEXIST) SetLastError(ERROR_FILE_EXISTS);
+        SetLastErrorFromErrno({{EEXIST, ERROR_FILE_EXISTS}});
         return INVALID_HANDLE_VALUE;
     }
     if (!path.exists) {
@@ -179,8 +210,11 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG
     off_t position = whence == SEEK_SET ? distance : -1;
     if (whence != SEEK_SET) {
         off_t current = lseek(file->fd, 0, SEEK_CUR);
-        off_t base = whence == SEEK_CUR ? current : lseek(file->fd, 0, SEEK_END);
-        if (base + distance < 0) lseek(file->fd, current, SEEK_SET);
+        off_t base = whence == SEEK_CUR || current < 0 ? current : lseek(file->fd, 0, SEEK_END);
+        if (base < 0 || (base + distance < 0 && lseek(file->fd, current, SEEK_SET) < 0)) {
+            SetLastErrorFromErrno();
+            return INVALID_SET_FILE_POINTER;
+        }
         position = base + distance;
     }
     if (position < 0) {
@@ -188,6 +222,10 @@ extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG
         return INVALID_SET_FILE_POINTER;
     }
     position = lseek(file->fd, position, SEEK_SET);
+    if (position < 0) {
+        SetLastErrorFromErrno();
+        return INVALID_SET_FILE_POINTER;
+    }
     if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(position & 0xFFFFFFFF);
@@ -200,7 +238,8 @@ extern "C" BOOL WINAPI SetEndOfFile(HANDLE hFile) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (ftruncate(file->fd, lseek(file->fd, 0, SEEK_CUR)) != 0) {
+    off_t position = lseek(file->fd, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(file->fd, position) != 0) {
         SetLastErrorFromErrno();
         return FALSE;
     }
@@ -222,7 +261,10 @@ extern "C" DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 extern "C" BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
     auto file = FileOf(hFile);
     if (!file) return FALSE;
-    fsync(file->fd);
+    if (fsync(file->fd) != 0) {
+        SetLastErrorFromErrno();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -300,34 +342,11 @@ extern "C" BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName
         SetLastErrorFromErrno();
         return FALSE;
     }
-    // The copy is written beside the target and renamed over it, so a failed copy never
-    // leaves half a file under the target's name.
-    std::string temporary = target.hostPath + ".w95copy";
-    int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = out >= 0;
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        ssize_t n = read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = write(out, buffer.data(), static_cast<size_t>(n)) == n;
-    }
-    struct stat st;
-    if (ok && fstat(in, &st) == 0) {
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        futimens(out, times);
-    }
-    int savedErrno = errno;
+    int error = 0;
+    bool copied = CopyOver(in, target.hostPath, error);
     close(in);
-    if (out >= 0 && close(out) != 0) ok = false;
-    if (ok && rename(temporary.c_str(), target.hostPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        savedErrno = errno ? errno : savedErrno;
-        unlink(temporary.c_str());
-        SetLastError(ErrorFromErrno(savedErrno));
+    if (!copied) {
+        SetLastError(ErrorFromErrno(error));
         return FALSE;
     }
     SetDosAttributes(target.hostPath, sourceAttributes | FILE_ATTRIBUTE_ARCHIVE);

@@ -5,25 +5,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <unordered_map>
 
 #include <win32/errors.h>
 #include <win32/kernel.h>
+#include "host/whole_file.h"
 #include "kernel32/text/text.h"
 
 namespace w95 {
 namespace {
 
 // machine.ini is read before any profile function can work, so it has its own tiny reader.
-std::map<std::string, std::map<std::string, std::string>> ReadMachineIni(const std::string& path) {
+std::map<std::string, std::map<std::string, std::string>> ParseMachineIni(const std::string& text) {
     std::map<std::string, std::map<std::string, std::string>> sections;
-    std::ifstream in(path);
+    std::istringstream in(text);
     std::string line, section;
     while (std::getline(in, line)) {
         line = Trim(line);
@@ -68,9 +70,13 @@ std::shared_ptr<Machine> Machine::Open(const std::string& root, std::string* err
     char real[PATH_MAX];
     if (!realpath(root.c_str(), real)) return fail("no machine at " + root);
     std::string iniPath = std::string(real) + "/machine.ini";
-    if (access(iniPath.c_str(), R_OK) != 0) return fail("not a machine (no machine.ini): " + root);
+    std::string iniText;
+    int readError = 0;
+    if (!host::ReadWholeFile(iniPath, iniText, readError))
+        return fail(readError == ENOENT ? "not a machine (no machine.ini): " + root
+                                        : "cannot read " + iniPath + ": " + std::strerror(readError));
 
-    auto ini = ReadMachineIni(iniPath);
+    auto ini = ParseMachineIni(iniText);
     auto machine = std::make_shared<Machine>();
     machine->m_root = real;
     machine->m_realRoot = real;

@@ -22,8 +22,4 @@ bool ResolveExistingPath(LPCSTR windowsPath, ResolvedPath& out);
 // The Windows path of a host path inside the current machine, or "" outside it.
 std::string WindowsPathOfHost(const std::string& hostPath);
 
-// Sets the last error from a host errno.
-DWORD ErrorFromErrno(int err);
-void SetLastErrorFromErrno();
-
 }  // namespace w95

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <win32/kernel.h>
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/files/files.h"
 #include "kernel32/machine/paths.h"
 
@@ -65,7 +66,10 @@ extern "C" HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES,
             return nullptr;
         }
         struct stat st;
-        fstat(file->fd, &st);
+        if (fstat(file->fd, &st) != 0) {
+            SetLastErrorFromErrno();
+            return nullptr;
+        }
         if (size == 0) size = static_cast<uint64_t>(st.st_size);
         if (size == 0) {
             SetLastError(ERROR_FILE_INVALID);

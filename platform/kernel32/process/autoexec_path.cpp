@@ -1,9 +1,8 @@
 #include "kernel32/process/autoexec_path.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "host/whole_file.h"
 #include "kernel32/text/text.h"
 
 namespace w95::session {
@@ -59,8 +58,11 @@ std::vector<std::string> AutoexecPath(const Machine& machine) {
     ResolvedPath file;
     DWORD error = 0;
     if (!machine.Resolve(full, file, error) || !file.exists) return {};
-    std::ifstream in(file.hostPath, std::ios::binary);
-    return PathOfBatchText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    // One that cannot be read sets no PATH, as a missing one.
+    std::string text;
+    int readError = 0;
+    if (!host::ReadWholeFile(file.hostPath, text, readError)) return {};
+    return PathOfBatchText(text);
 }
 
 }  // namespace w95::session

@@ -2,13 +2,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <win32/kernel.h>
+#include "host/whole_file.h"
 #include "kernel32/machine/paths.h"
 #include "kernel32/text/text.h"
 
@@ -21,8 +20,10 @@ std::string Quoted(const std::string& argument) {
 // The Windows command line: the program's Windows path, then its arguments, each quoted
 // when it holds blanks.
 std::string BuildCommandLine() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Without /proc the line holds the program alone.
+    std::string raw;
+    int error = 0;
+    if (!w95::host::ReadWholeFile("/proc/self/cmdline", raw, error)) raw.clear();
     std::vector<std::string> arguments;
     for (size_t start = 0; start < raw.size();) {
         size_t end = raw.find('\0', start);

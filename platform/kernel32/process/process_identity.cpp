@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "host/whole_file.h"
 
 namespace w95::session {
 
 bool IdentifyProcess(pid_t pid, ProcessIdentity& identity) {
     if (pid <= 0) return false;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat;
+    int error = 0;
+    if (!host::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat, error)) return false;  // no such process
     // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the
     // fields are counted from the last ')'. The start time is field 22.
     size_t nameEnd = stat.rfind(')');

@@ -15,6 +15,7 @@
 
 #include <win32/kernel.h>
 #include <win32/session.h>
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/handles/handles.h"
 #include "kernel32/machine/paths.h"
 #include "kernel32/process/command_line.h"
@@ -159,7 +160,7 @@ bool Spawn(ProgramLaunch& launch, std::vector<std::string>& environment, pid_t& 
     if (got <= 0) return true;
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    SetLastError(failure == ENOEXEC ? ERROR_BAD_FORMAT : ErrorFromErrno(failure));
+    SetLastError(ErrorFromErrno(failure, {{ENOEXEC, ERROR_BAD_FORMAT}}));
     return false;
 }
 

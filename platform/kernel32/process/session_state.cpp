@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <map>
+
+#include "host/record_file.h"
 
 namespace w95::session {
 namespace {
-
-using Fields = std::map<std::string, std::string>;
 
 std::string LeaderRecordPath(const Machine& machine) {
     return machine.SessionDir() + "/leader";
@@ -22,55 +20,25 @@ std::string ProcessFolder(const Machine& machine) {
     return machine.SessionDir() + "/processes";
 }
 
-// A value stays on its line.
-std::string OneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return text;
+bool WriteRecord(const std::string& path, const host::Record& record) {
+    int error = 0;
+    return host::WriteRecordFile(path, record, error);
 }
 
-bool WriteFields(const std::string& path, const Fields& fields) {
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [key, value] : fields) out << key << '=' << OneLine(value) << '\n';
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+// A record that cannot be read is no record: the process it named is not seen.
+bool ReadRecord(const std::string& path, host::Record& record) {
+    int error = 0;
+    return host::ReadRecordFile(path, record, error);
 }
 
-bool ReadFields(const std::string& path, Fields& fields) {
-    std::ifstream in(path);
-    if (!in) return false;
-    for (std::string line; std::getline(in, line);) {
-        size_t equals = line.find('=');
-        if (equals != std::string::npos) fields[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return true;
+ProcessIdentity IdentityFields(const host::Record& record) {
+    return {static_cast<pid_t>(record.Number<uint64_t>("pid").value_or(0)),
+            record.Number<uint64_t>("start").value_or(0)};
 }
 
-uint64_t NumberField(const Fields& fields, const std::string& key) {
-    auto it = fields.find(key);
-    return it == fields.end() ? 0 : std::strtoull(it->second.c_str(), nullptr, 10);
-}
-
-std::string TextField(const Fields& fields, const std::string& key) {
-    auto it = fields.find(key);
-    return it == fields.end() ? std::string() : it->second;
-}
-
-ProcessIdentity IdentityFields(const Fields& fields) {
-    return {static_cast<pid_t>(NumberField(fields, "pid")), NumberField(fields, "start")};
-}
-
-void PutIdentity(Fields& fields, const ProcessIdentity& process) {
-    fields["pid"] = std::to_string(process.pid);
-    fields["start"] = std::to_string(process.startTime);
+void PutIdentity(host::Record& record, const ProcessIdentity& process) {
+    record.Add("pid", std::to_string(process.pid));
+    record.Add("start", std::to_string(process.startTime));
 }
 
 }  // namespace
@@ -86,11 +54,11 @@ const char* LeaderStateName(LeaderState state) {
 
 bool WriteLeaderRecord(const Machine& machine, const LeaderRecord& record) {
     mkdir(machine.SessionDir().c_str(), 0777);
-    Fields fields;
+    host::Record fields;
     PutIdentity(fields, record.process);
-    fields["state"] = LeaderStateName(record.state);
-    fields["boots"] = std::to_string(record.boots);
-    return WriteFields(LeaderRecordPath(machine), fields);
+    fields.Add("state", LeaderStateName(record.state));
+    fields.Add("boots", std::to_string(record.boots));
+    return WriteRecord(LeaderRecordPath(machine), fields);
 }
 
 void RemoveLeaderRecord(const Machine& machine) {
@@ -98,15 +66,15 @@ void RemoveLeaderRecord(const Machine& machine) {
 }
 
 std::optional<LeaderRecord> RunningLeader(const Machine& machine) {
-    Fields fields;
-    if (!ReadFields(LeaderRecordPath(machine), fields)) return std::nullopt;
+    host::Record fields;
+    if (!ReadRecord(LeaderRecordPath(machine), fields)) return std::nullopt;
     LeaderRecord record;
     record.process = IdentityFields(fields);
     if (!IsAlive(record.process)) return std::nullopt;
-    std::string state = TextField(fields, "state");
+    std::string state = fields.Text("state");
     for (LeaderState known : {LeaderState::Starting, LeaderState::Running, LeaderState::Ending})
         if (state == LeaderStateName(known)) record.state = known;
-    record.boots = static_cast<unsigned>(NumberField(fields, "boots"));
+    record.boots = fields.Number<unsigned>("boots").value_or(0);
     return record;
 }
 
@@ -114,11 +82,11 @@ bool RegisterSessionProcess(const Machine& machine, const SessionProcess& proces
     std::string folder = ProcessFolder(machine);
     mkdir(machine.SessionDir().c_str(), 0777);
     mkdir(folder.c_str(), 0777);
-    Fields fields;
+    host::Record fields;
     PutIdentity(fields, process.process);
-    fields["path"] = process.windowsPath;
-    fields["command"] = process.commandLine;
-    return WriteFields(folder + "/" + std::to_string(process.process.pid), fields);
+    fields.Add("path", process.windowsPath);
+    fields.Add("command", process.commandLine);
+    return WriteRecord(folder + "/" + std::to_string(process.process.pid), fields);
 }
 
 void JoinRunningSession(const Machine& machine, pid_t pid, const std::string& windowsPath,
@@ -140,9 +108,9 @@ std::vector<SessionProcess> SessionProcesses(const Machine& machine) {
         std::string name = entry->d_name;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::string path = folder + "/" + name;
-        Fields fields;
-        if (!ReadFields(path, fields)) continue;
-        SessionProcess process{IdentityFields(fields), TextField(fields, "path"), TextField(fields, "command")};
+        host::Record fields;
+        if (!ReadRecord(path, fields)) continue;
+        SessionProcess process{IdentityFields(fields), fields.Text("path"), fields.Text("command")};
         if (IsAlive(process.process))
             processes.push_back(process);
         else

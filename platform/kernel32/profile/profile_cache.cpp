@@ -9,6 +9,9 @@
 
 #include <win32/kernel.h>
 
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
+#include "kernel32/errors/host_errors.h"
 #include "kernel32/files/files.h"
 #include "kernel32/machine/paths.h"
 #include "kernel32/profile/profile_path.h"
@@ -123,21 +126,22 @@ void ProfileCache::Refresh(CachedFile& file) {
         if (!VanishedSinceSeen(file)) return;
         DropPending();
     }
-    FileStamp current = StampOf(file.hostPath);
-    if (file.loaded && file.stampTrusted && current == file.stamp) return;
+    host::FileStamp current;
+    int error = 0;
+    bool seen = host::StampOfPath(file.hostPath, current, error);
+    if (seen && file.loaded && file.stampTrusted && current == file.stamp) return;
 
-    int64_t readAt = NowNs();
+    int64_t readAt = host::NowNs();
     std::string text;
-    FileStamp stamp = current;
-    DWORD error = 0;
+    host::FileStamp stamp = current;
     file.readError = 0;
-    if (!current.exists) {
+    if (seen && !current.exists) {
         file.document = IniDocument();
-    } else if (ReadWholeFile(file.hostPath, text, stamp, error)) {
+    } else if (seen && host::ReadWholeFile(file.hostPath, text, stamp, error)) {
         file.document = IniDocument::Parse(text);
     } else {
         file.document = IniDocument();
-        file.readError = error;
+        file.readError = ErrorFromErrno(error);
     }
     file.stamp = stamp;
     file.stampTrusted = !stamp.exists || stamp.modifiedNs + kCoarseClockNs < readAt;
@@ -155,7 +159,9 @@ DWORD ProfileCache::WriteBlocker(const CachedFile& file, bool onWriteProtectedDr
 }
 
 bool ProfileCache::VanishedSinceSeen(const CachedFile& file) const {
-    return file.stamp.exists && !StampOf(file.hostPath).exists;
+    host::FileStamp now;
+    int error = 0;
+    return file.stamp.exists && host::StampOfPath(file.hostPath, now, error) && !now.exists;
 }
 
 void ProfileCache::DropPending() {
@@ -170,9 +176,14 @@ bool ProfileCache::WritePending(DWORD& error) {
         DropPending();
         return true;
     }
-    FileStamp stamp;
+    host::FileStamp stamp;
     file.document.SerializeTo(m_fileText);
-    if (!ReplaceFileAtomically(file.hostPath, m_fileText, stamp, error)) return false;
+    int hostError = 0;
+    if (!host::ReplaceWholeFile(file.hostPath, m_fileText, hostError, &stamp)) {
+        // The folder, not the file, is what is missing.
+        error = ErrorFromErrno(hostError, {{ENOENT, ERROR_PATH_NOT_FOUND}});
+        return false;
+    }
     // The file is a new one of our own; only a writer that changes it in place within
     // the same clock tick could go unnoticed.
     file.stamp = stamp;

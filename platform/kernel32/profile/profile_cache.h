@@ -2,8 +2,8 @@
 // reach the disk (see profile.h for the whole contract).
 //
 // Each file a profile function names is parsed once and kept. Before a cached copy is
-// used, one stat (device, inode, size, modification time) tells whether someone replaced
-// or rewrote the file since; then it is read again. A file whose modification time is
+// used, one stat (its file stamp) tells whether someone replaced or rewrote the file
+// since, or changed its attributes; then it is read again. A file whose modification time is
 // too recent for the time stamp to tell a second change apart is re-read until it is not.
 //
 // Writes change the cached copy only, which becomes the pending file; there is at most
@@ -22,7 +22,7 @@
 
 #include <win32/types.h>
 
-#include "kernel32/profile/host_file.h"
+#include "host/file_stamp.h"
 #include "kernel32/profile/ini_document.h"
 
 namespace w95::profile {
@@ -56,7 +56,7 @@ private:
     struct CachedFile {
         std::string hostPath;
         IniDocument document;
-        FileStamp stamp;  // of the disk file that `document` was read from or written to
+        host::FileStamp stamp;  // of the disk file that `document` was read from or written to
         bool loaded = false;
         bool stampTrusted = false;
         DWORD readError = 0;  // the file is there but could not be read

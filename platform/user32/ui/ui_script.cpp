@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "host/whole_file.h"
 #include "kernel32/text/text.h"
 #include "user32/ui/ui_text.h"
 
@@ -157,16 +157,15 @@ UiScript UiScript::Parse(const std::string& text, const std::string& path) {
 UiScript UiScript::FromEnvironment() {
     const char* path = std::getenv("W95_UI_SCRIPT");
     if (!path || !*path) return UiScript();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    int error = 0;
+    if (!host::ReadWholeFile(path, text, error)) {
         UiScript script;
         script.m_path = path;
         script.m_problems.push_back({0, "cannot read the script"});
         return script;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(text, path);
 }
 
 const ScriptRule* UiScript::Find(const ShownThing& shown) const {

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string_view>
 
+#include "host/record_file.h"
+#include "host/replacement_file.h"
+#include "host/whole_file.h"
 #include "kernel32/process/process_identity.h"
 
 namespace w95::user {
@@ -35,11 +38,14 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-std::string Unescape(const std::string& text) {
+// Nothing when an escape is damaged.
+std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            std::optional<unsigned char> byte = host::ParseNumber<unsigned char>(text.substr(i + 1, 2), 16);
+            if (!byte) return std::nullopt;
+            out += static_cast<char>(*byte);
             i += 2;
         } else {
             out += text[i];
@@ -54,23 +60,40 @@ std::string Hex(unsigned long long value) {
     return text;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+template <class Integer>
+bool ReadNumber(std::string_view text, int base, Integer& number) {
+    std::optional<Integer> parsed = host::ParseNumber<Integer>(text, base);
+    if (parsed) number = *parsed;
+    return parsed.has_value();
 }
 
-// Replaces the file in one step, so that readers see the old record or the new one.
-void WriteAtomically(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            unlink(temporary.c_str());
-            return;
-        }
+bool ReadText(std::string_view text, std::string& value) {
+    std::optional<std::string> unescaped = Unescape(text);
+    if (unescaped) value = std::move(*unescaped);
+    return unescaped.has_value();
+}
+
+// One field of a record; false when its value is damaged. Unknown keys are passed over.
+bool ReadField(const std::string& key, std::string_view value, WindowRecord& record) {
+    if (key == "handle") return ReadNumber(value, 16, record.handle);
+    if (key == "process") return ReadNumber(value, 10, record.processId);
+    if (key == "thread") return ReadNumber(value, 10, record.threadId);
+    if (key == "started") return ReadNumber(value, 10, record.processStart);
+    if (key == "class") return ReadText(value, record.className);
+    if (key == "title") return ReadText(value, record.title);
+    if (key == "style") return ReadNumber(value, 16, record.style);
+    if (key == "exstyle") return ReadNumber(value, 16, record.exStyle);
+    if (key == "z") return ReadNumber(value, 10, record.zStamp);
+    if (key == "prop") {
+        size_t split = value.find('=');
+        std::string name;
+        ULONG_PTR number = 0;
+        if (split == std::string_view::npos || !ReadText(value.substr(0, split), name) ||
+            !ReadNumber(value.substr(split + 1), 16, number))
+            return false;
+        record.properties.emplace_back(std::move(name), number);
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+    return true;
 }
 
 }  // namespace
@@ -89,68 +112,35 @@ std::string MachineWindowTable::RecordPath(DWORD handle) const {
 }
 
 std::string MachineWindowTable::Format(const WindowRecord& record) {
-    std::ostringstream out;
-    out << "handle=" << Hex(record.handle) << "\n"
-        << "process=" << record.processId << "\n"
-        << "thread=" << record.threadId << "\n"
-        << "started=" << record.processStart << "\n"
-        << "class=" << Escape(record.className) << "\n"
-        << "title=" << Escape(record.title) << "\n"
-        << "style=" << Hex(record.style) << "\n"
-        << "exstyle=" << Hex(record.exStyle) << "\n"
-        << "z=" << record.zStamp << "\n";
-    for (const auto& [name, value] : record.properties) out << "prop=" << Escape(name) << "=" << Hex(value) << "\n";
-    return out.str();
+    host::Record fields;
+    fields.Add("handle", Hex(record.handle));
+    fields.Add("process", std::to_string(record.processId));
+    fields.Add("thread", std::to_string(record.threadId));
+    fields.Add("started", std::to_string(record.processStart));
+    fields.Add("class", Escape(record.className));
+    fields.Add("title", Escape(record.title));
+    fields.Add("style", Hex(record.style));
+    fields.Add("exstyle", Hex(record.exStyle));
+    fields.Add("z", std::to_string(record.zStamp));
+    for (const auto& [name, value] : record.properties) fields.Add("prop", Escape(name) + "=" + Hex(value));
+    return fields.Format();
 }
 
 std::optional<WindowRecord> MachineWindowTable::Parse(const std::string& text) {
     WindowRecord record;
-    std::istringstream in(text);
-    std::string line;
-    try {
-        while (std::getline(in, line)) {
-            size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-            if (key == "handle")
-                record.handle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "process")
-                record.processId = static_cast<DWORD>(std::stoul(value));
-            else if (key == "thread")
-                record.threadId = static_cast<DWORD>(std::stoul(value));
-            else if (key == "started")
-                record.processStart = std::stoull(value);
-            else if (key == "class")
-                record.className = Unescape(value);
-            else if (key == "title")
-                record.title = Unescape(value);
-            else if (key == "style")
-                record.style = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "exstyle")
-                record.exStyle = static_cast<DWORD>(std::stoul(value, nullptr, 16));
-            else if (key == "z")
-                record.zStamp = std::stoll(value);
-            else if (key == "prop") {
-                size_t split = value.find('=');
-                if (split == std::string::npos) return std::nullopt;
-                record.properties.emplace_back(
-                    Unescape(value.substr(0, split)),
-                    static_cast<ULONG_PTR>(std::stoull(value.substr(split + 1), nullptr, 16)));
-            }
-        }
-    } catch (const std::exception&) {
-        return std::nullopt;  // a damaged record is no window
-    }
+    host::Record fields = host::Record::Parse(text);
+    for (const host::Record::Field& field : fields.Fields())
+        if (!ReadField(field.key, field.value, record)) return std::nullopt;  // a damaged record is no window
     if (record.handle == 0 || record.processId == 0) return std::nullopt;
     return record;
 }
 
-void MachineWindowTable::Publish(const WindowRecord& record) const {
+bool MachineWindowTable::Publish(const WindowRecord& record) const {
     MachineLock lock(*m_machine, kLockName);
     mkdir(Folder().c_str(), 0777);
-    WriteAtomically(RecordPath(record.handle), Format(record));
+    int error = 0;
+    return host::ReplaceWholeFile(RecordPath(record.handle), Format(record), error);
 }
-
 // Without the lock: removing a file is one step, and only the owner or, after the owner
 // has ended, a reader removes a record. A thread that is ending can still do it.
 void MachineWindowTable::Withdraw(DWORD handle) const {
@@ -159,6 +149,14 @@ void MachineWindowTable::Withdraw(DWORD handle) const {
 
 bool MachineWindowTable::IsLive(const WindowRecord& record) const {
     return session::IsAlive({static_cast<pid_t>(record.processId), record.processStart});
+}
+
+// A record that cannot be read (withdrawn meanwhile) is no window.
+std::optional<WindowRecord> MachineWindowTable::ReadRecord(const std::string& path) const {
+    std::string text;
+    int error = 0;
+    if (!host::ReadWholeFile(path, text, error)) return std::nullopt;
+    return Parse(text);
 }
 
 std::vector<WindowRecord> MachineWindowTable::LiveRecords() const {
@@ -171,7 +169,7 @@ std::vector<WindowRecord> MachineWindowTable::LiveRecords() const {
         std::string name = entry->d_name;
         if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        std::optional<WindowRecord> record = Parse(ReadWholeFile(Folder() + "/" + name));
+        std::optional<WindowRecord> record = ReadRecord(Folder() + "/" + name);
         if (!record) continue;
         if (IsLive(*record))
             records.push_back(std::move(*record));
@@ -184,7 +182,7 @@ std::vector<WindowRecord> MachineWindowTable::LiveRecords() const {
 }
 
 std::optional<WindowRecord> MachineWindowTable::Find(DWORD handle) const {
-    std::optional<WindowRecord> record = Parse(ReadWholeFile(RecordPath(handle)));
+    std::optional<WindowRecord> record = ReadRecord(RecordPath(handle));
     if (!record || record->handle != handle) return std::nullopt;
     if (!IsLive(*record)) {
         Withdraw(handle);
@@ -200,29 +198,24 @@ struct Counters {
     long long nextStamp = 1;
 };
 
-Counters ReadCounters(const std::string& path) {
-    Counters counters;
-    std::istringstream in(ReadWholeFile(path));
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        try {
-            if (line.compare(0, eq, "handles") == 0)
-                counters.nextHandle = std::stoull(line.substr(eq + 1), nullptr, 16);
-            if (line.compare(0, eq, "stamps") == 0) counters.nextStamp = std::stoll(line.substr(eq + 1));
-        } catch (const std::exception&) {
-            // a damaged counter starts again from its floor below
-        }
-    }
-    if (counters.nextHandle < kFirstHandle) counters.nextHandle = kFirstHandle;
-    if (counters.nextStamp < 1) counters.nextStamp = 1;
-    return counters;
+// No counters yet, or a damaged one, start again from their floors; false when the
+// file is there and cannot be read, since starting again would give out numbers twice.
+bool ReadCounters(const std::string& path, Counters& counters) {
+    host::Record record;
+    int error = 0;
+    if (!host::ReadRecordFile(path, record, error) && error != ENOENT) return false;
+    counters.nextHandle = std::max(record.Number<unsigned long long>("handles", 16).value_or(0),
+                                   static_cast<unsigned long long>(kFirstHandle));
+    counters.nextStamp = std::max(record.Number<long long>("stamps").value_or(0), 1LL);
+    return true;
 }
 
-void WriteCounters(const std::string& path, const Counters& counters) {
-    WriteAtomically(path,
-                    "handles=" + Hex(counters.nextHandle) + "\nstamps=" + std::to_string(counters.nextStamp) + "\n");
+bool WriteCounters(const std::string& path, const Counters& counters) {
+    host::Record record;
+    record.Add("handles", Hex(counters.nextHandle));
+    record.Add("stamps", std::to_string(counters.nextStamp));
+    int error = 0;
+    return host::WriteRecordFile(path, record, error);
 }
 
 }  // namespace
@@ -231,22 +224,23 @@ DWORD MachineWindowTable::TakeHandles(DWORD count) const {
     MachineLock lock(*m_machine, kLockName);
     mkdir(Folder().c_str(), 0777);
     std::string path = Folder() + "/" + kCountersFile;
-    Counters counters = ReadCounters(path);
+    Counters counters;
+    if (!ReadCounters(path, counters)) return 0;
     if (counters.nextHandle + count > 0xFFFFFFFFull) return 0;  // the machine has used every handle
     DWORD first = static_cast<DWORD>(counters.nextHandle);
     counters.nextHandle += count;
-    WriteCounters(path, counters);
-    return first;
+    return WriteCounters(path, counters) ? first : 0;
 }
 
-long long MachineWindowTable::TakeStamps(long long count) const {
+std::optional<long long> MachineWindowTable::TakeStamps(long long count) const {
     MachineLock lock(*m_machine, kLockName);
     mkdir(Folder().c_str(), 0777);
     std::string path = Folder() + "/" + kCountersFile;
-    Counters counters = ReadCounters(path);
+    Counters counters;
+    if (!ReadCounters(path, counters)) return std::nullopt;
     long long first = counters.nextStamp;
     counters.nextStamp += count;
-    WriteCounters(path, counters);
+    if (!WriteCounters(path, counters)) return std::nullopt;
     return first;
 }
 

@@ -34,16 +34,19 @@ class MachineWindowTable {
 public:
     explicit MachineWindowTable(std::shared_ptr<Machine> machine);
 
-    void Publish(const WindowRecord& record) const;
+    // False when the record cannot be written; other processes then see the last one.
+    bool Publish(const WindowRecord& record) const;
     void Withdraw(DWORD handle) const;
     // Every record of a running process; records of ended processes are removed.
     std::vector<WindowRecord> LiveRecords() const;
     std::optional<WindowRecord> Find(DWORD handle) const;
 
-    // The first of `count` window handles no other process of the machine will use.
+    // The first of `count` window handles no other process of the machine will use; 0
+    // when none can be given (all are used, or the counters cannot be kept).
     DWORD TakeHandles(DWORD count) const;
-    // The first of `count` consecutive z-order stamps, above every stamp given before.
-    long long TakeStamps(long long count) const;
+    // The first of `count` consecutive z-order stamps, above every stamp given before;
+    // nothing when the counters cannot be kept.
+    std::optional<long long> TakeStamps(long long count) const;
 
     // The text form of a record, one "key=value" line each; exposed for tests.
     static std::string Format(const WindowRecord& record);
@@ -52,6 +55,7 @@ public:
 private:
     std::string Folder() const;
     std::string RecordPath(DWORD handle) const;
+    std::optional<WindowRecord> ReadRecord(const std::string& path) const;
     bool IsLive(const WindowRecord& record) const;
 
     std::shared_ptr<Machine> m_machine;

@@ -70,6 +70,8 @@ void Republish(HWND handle) {
         machine = window->machine;
         record = RecordOfLocked(*window);
     }
+    // A record that cannot be written leaves the window as it is here; others see its
+    // last record until a later change writes it whole again.
     MachineWindowTable(machine).Publish(record);
 }
 
@@ -95,8 +97,10 @@ void RestampTopLevelWindows() {
         }
     }
     if (order.empty()) return;
-    long long top = MachineWindowTable(machine).TakeStamps(static_cast<long long>(order.size())) +
-                    static_cast<long long>(order.size()) - 1;
+    // Without stamps from the machine the windows keep the order last published.
+    std::optional<long long> first = MachineWindowTable(machine).TakeStamps(static_cast<long long>(order.size()));
+    if (!first) return;
+    long long top = *first + static_cast<long long>(order.size()) - 1;
     std::vector<WindowRecord> records;
     {
         std::lock_guard<std::mutex> lock(manager.mutex);
@@ -109,7 +113,7 @@ void RestampTopLevelWindows() {
         }
     }
     MachineWindowTable table(machine);
-    for (const WindowRecord& record : records) table.Publish(record);
+    for (const WindowRecord& record : records) table.Publish(record);  // as in Republish
 }
 
 std::vector<TopLevelWindow> TopLevelWindows() {

@@ -1,4 +1,4 @@
-#include "dos_runner.h"
+#include "tools/w95/dos_runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
