@@ -9,6 +9,7 @@ static const W95_EXPORT kExports[] = {
     {QUIVANE_ORDINAL_CLOSE, "CloseQuivane", reinterpret_cast<void*>(&CloseQuivane)},
     {QUIVANE_ORDINAL_INSTALL, "InstallQuivane", reinterpret_cast<void*>(&InstallQuivane)},
     {QUIVANE_ORDINAL_GATHER_FOLDERS, "GatherFolders", reinterpret_cast<void*>(&GatherFolders)},
+    {QUIVANE_ORDINAL_ERROR_TEXT, "GetQuivaneErrorText", reinterpret_cast<void*>(&GetQuivaneErrorText)},
     {0, nullptr, nullptr},
 };
 

@@ -26,6 +26,10 @@ DWORD WINAPI CloseQuivane(HQUIVANE hQuivane);
 int WINAPI InstallQuivane(LPCSTR lpszDataDirectory);
 // Ordinal 7. QVCOMP32's GatherProgramMenuFolders with the same arguments.
 int WINAPI GatherFolders(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+// Ordinal 8. The suite's words for the open engine's last failure (TakeSnapshot's),
+// naming the file and snapshot it concerns, into lpszText of cchText characters; the
+// length written, 0 when the suite has no words for it.
+DWORD WINAPI GetQuivaneErrorText(HQUIVANE hQuivane, LPSTR lpszText, DWORD cchText);
 }
 
 typedef DWORD(WINAPI* PFN_OPENQUIVANE)(HQUIVANE* phQuivane);
@@ -33,9 +37,11 @@ typedef DWORD(WINAPI* PFN_TAKESNAPSHOT)(HQUIVANE hQuivane, DWORD bFlag);
 typedef DWORD(WINAPI* PFN_CLOSEQUIVANE)(HQUIVANE hQuivane);
 typedef int(WINAPI* PFN_INSTALLQUIVANE)(LPCSTR lpszDataDirectory);
 typedef int(WINAPI* PFN_GATHERFOLDERS)(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+typedef DWORD(WINAPI* PFN_GETQUIVANEERRORTEXT)(HQUIVANE hQuivane, LPSTR lpszText, DWORD cchText);
 
 #define QUIVANE_ORDINAL_OPEN 2
 #define QUIVANE_ORDINAL_TAKE_SNAPSHOT 3
 #define QUIVANE_ORDINAL_CLOSE 4
 #define QUIVANE_ORDINAL_INSTALL 5
 #define QUIVANE_ORDINAL_GATHER_FOLDERS 7
+#define QUIVANE_ORDINAL_ERROR_TEXT 8

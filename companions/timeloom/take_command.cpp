@@ -1,12 +1,17 @@
 // take: a snapshot of whatever tracked changed since the newest one, as the monitor
-// takes it when Windows shuts down.
+// takes it when Windows shuts down; with --new-group, one of everything that starts a
+// new group, which needs no older backup.
 #include <cstdio>
 
 #include "commands.h"
+#include "manager_failure.h"
 #include "program_output.h"
 #include "snapshot_browser.h"
 #include "snapshot_lookup.h"
 #include "snapshot_texts.h"
+
+// The description of a snapshot taken to start a group anew.
+static const char kNewGroupDescription[] = "New group: full copies of every file";
 
 static DWORD NewestSnapshotID(const CSnapshotBrowser& browser) {
     const CSnapshot* pNewest = browser.NewestSnapshot();
@@ -16,8 +21,8 @@ static DWORD NewestSnapshotID(const CSnapshotBrowser& browser) {
 int TakeNewSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS&) {
     CSnapshotBrowser& browser = context.browser;
     DWORD dwNewestBefore = NewestSnapshotID(browser);
-    if (!browser.TakeSnapshot(0)) {
-        ReportError("no snapshot could be taken (error %lu)", static_cast<unsigned long>(browser.GetErrorCode()));
+    if (!browser.TakeSnapshot(context.bNewGroup ? 1 : 0)) {
+        ReportManagerFailure(browser, "no snapshot could be taken");
         return TIMELOOM_EXIT_FAILURE;
     }
     if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
@@ -26,7 +31,9 @@ int TakeNewSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS&) {
         std::puts("Nothing tracked changed since the newest snapshot; no snapshot was taken.");
         return TIMELOOM_EXIT_SUCCESS;
     }
-    const CSnapshot* pNewest = browser.NewestSnapshot();
+    CSnapshot* pNewest = browser.NewestSnapshot();
+    if (context.bNewGroup && !browser.ChangeDescription(pNewest, kNewGroupDescription))
+        ReportManagerFailure(browser, "the new snapshot keeps the description the monitor gives");
     std::printf("Took snapshot %lu: %s\n", static_cast<unsigned long>(pNewest->GetObjectID()),
                 DescriptionText(*pNewest).c_str());
     return TIMELOOM_EXIT_SUCCESS;

@@ -299,5 +299,16 @@ TEST_F(TakeSnapshotTest, AnEmptyTrackFileGivesTheTrackManagersCode) {
     EXPECT_EQ(taker.JustDoIt("00000001.QVS", 1), nullptr);
 }
 
+TEST_F(TakeSnapshotTest, ADamagedTrackFileGivesItsDamageRatherThanNothingTracked) {
+    ASSERT_TRUE(Take(nullptr, 1).snapshot);
+    Change(kWinIni);
+    const std::string path = std::string(kDataDir) + "QVTRACK.DAT";
+    WriteHostFile(path, ReadHostFile(path).substr(0, 700));
+    std::unique_ptr<CSnapshot> previous = Read(1);
+    CTakeSnapshot taker(kDataDir, previous.get());
+    EXPECT_EQ(taker.ShouldWeTakeSnapshot(0), 0);
+    EXPECT_EQ(taker.GetErrorCode(), 2000u + ERROR_FILE_CORRUPT);
+}
+
 }  // namespace
 }  // namespace qvcomp_test

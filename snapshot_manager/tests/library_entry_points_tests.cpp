@@ -111,6 +111,17 @@ TEST_F(EntryPointsTest, InstallingOverACompleteDirectoryKeepsItsFilesAndOnlySnap
     EXPECT_EQ(ReadHostFile(DataFile("QVTRACK.DAT")), tracks);
 }
 
+TEST_F(EntryPointsTest, ADamagedTrackFileIsNeverReplacedByTheDefaultSet) {
+    ASSERT_NE(InstallQuivane(kDataDir), 0);
+    const std::string damaged = ReadHostFile(DataFile("QVTRACK.DAT")).substr(0, 100);
+    WriteHostFile(DataFile("QVTRACK.DAT"), damaged);
+    ASSERT_EQ(DeleteFileA(DataFile("QVSNAPS.DAT").c_str()), TRUE);  // so that opening repairs the directory
+    HQUIVANE handle = nullptr;
+    EXPECT_EQ(OpenQuivane(&handle), 999u);
+    EXPECT_EQ(ReadHostFile(DataFile("QVTRACK.DAT")), damaged);
+    EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(EntryPointsTest, FailuresAndNullHandles) {
     EXPECT_EQ(TakeSnapshot(nullptr, 0), 41u);
     EXPECT_EQ(CloseQuivane(nullptr), 0u);
