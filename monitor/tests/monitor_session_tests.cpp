@@ -103,6 +103,40 @@ TEST_F(MonitorSessionTest, AnotherProgramsChangesAreLoggedAndTheShutdownSnapshot
     EXPECT_STREQ(company, "Halcyra Inc.");
 }
 
+TEST_F(MonitorSessionTest, ASnapshotThatCannotBeTakenSaysWhichFileLostItsBackup) {
+    BootAndWaitForMonitor();
+    // The first snapshot's backup of SYSTEM.INI, which the next decision compares with.
+    ASSERT_EQ(std::remove(HostPath(std::string(kDataDir) + "00000001.QVS\\00000006.QVB").c_str()), 0);
+    ChangeWinIni();
+    w95::UiSession ui(Root());
+    w95::HostCommandResult shutdown = W95("shutdown");
+    EXPECT_EQ(shutdown.exitCode, 0) << shutdown.out << shutdown.err << Journal();
+    EXPECT_EQ(Snapshots().size(), 1u);
+    std::vector<std::string> shown = ui.JournalLines();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_NE(shown[shown.size() - 2].find("id=101 caption=\"Timeloom Monitor\" text=\"Fatal Error [9204] - Cannot "
+                                           "take snapshot\""),
+              std::string::npos)
+        << shown[shown.size() - 2];
+    EXPECT_NE(shown.back().find("caption=\"Timeloom Monitor\" text=\"The backup of C:\\\\WINDOWS\\\\SYSTEM.INI that "
+                                "snapshot 1 keeps is missing"),
+              std::string::npos)
+        << shown.back();
+    EXPECT_NE(shown.back().find("TIMELOOM take --new-group"), std::string::npos) << shown.back();
+}
+
+TEST_F(MonitorSessionTest, WithNothingTrackedTheShutdownTakesNoSnapshotAndShowsNothing) {
+    BootAndWaitForMonitor();
+    WriteHostFile(std::string(kDataDir) + "QVTRACK.DAT", "");
+    ChangeWinIni();
+    w95::UiSession ui(Root());
+    size_t shownBefore = ui.JournalLines().size();
+    w95::HostCommandResult shutdown = W95("shutdown");
+    EXPECT_EQ(shutdown.exitCode, 0) << shutdown.out << shutdown.err << Journal();
+    EXPECT_EQ(Snapshots().size(), 1u);
+    EXPECT_EQ(ui.JournalLines().size(), shownBefore) << ui.LastJournalLine();
+}
+
 TEST_F(MonitorSessionTest, ALogOffStopsLoggingAndTakesNoSnapshot) {
     BootAndWaitForMonitor();
     ChangeWinIni();

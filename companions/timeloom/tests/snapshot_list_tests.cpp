@@ -1,5 +1,7 @@
 // TIMELOOM.EXE on the snapshot list: taking, listing, marking, describing, and how
 // many snapshots are kept.
+#include <thread>
+
 #include <win32/win32.h>
 
 #include "timeloom_machine.h"
@@ -47,6 +49,24 @@ TEST_F(TimeloomListTest, ALostBackupIsNamedAndANewGroupLetsTheHistoryGoOn) {
     ChangeFile(kWinIni, "[windows]\r\nload=PAINT.EXE\r\n");
     EXPECT_EQ(Timeloom({"take"}).out, "Took snapshot 4: Changes in WIN.INI\n");
     EXPECT_EQ(Timeloom({"list", "--new-group"}).exitCode, 2) << "it goes with take alone";
+}
+
+TEST_F(TimeloomListTest, TwoTakesAtOnceTakeTurnsAndStoreAChangeOnce) {
+    ASSERT_EQ(Take(), 1u);
+    for (int round = 0; round < 4; ++round) {
+        ChangeFile(kWinIni, "[windows]\r\nload=ROUND" + std::to_string(round) + ".EXE\r\n");
+        w95::HostCommandResult other;
+        std::thread second([&] { other = Timeloom({"take"}); });
+        w95::HostCommandResult first = Timeloom({"take"});
+        second.join();
+        for (const w95::HostCommandResult* take : {&first, &other}) EXPECT_EQ(take->exitCode, 0) << take->err;
+        // One of the two took the change; the other found nothing left to take.
+        const std::string taken = "Took snapshot " + std::to_string(round + 2) + ": Changes in WIN.INI\n";
+        const std::string nothing = "Nothing tracked changed since the newest snapshot; no snapshot was taken.\n";
+        EXPECT_TRUE((first.out == taken && other.out == nothing) || (first.out == nothing && other.out == taken))
+            << first.out << first.err << other.out << other.err;
+    }
+    EXPECT_EQ(Lines(Timeloom({"list"}).out).size(), 6u);
 }
 
 TEST_F(TimeloomListTest, ADamagedSnapshotListOrTrackFileIsReportedAndLeftAsItIs) {
