@@ -1,8 +1,11 @@
 // QVANEM32 in a booted machine, started by the session as the installation registers
 // it: one monitor per session, its settings, its failures, and what it does when the
 // session ends.
+#include <atomic>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <win32/win32.h>
@@ -135,6 +138,42 @@ TEST_F(MonitorSessionTest, WithNothingTrackedTheShutdownTakesNoSnapshotAndShowsN
     EXPECT_EQ(shutdown.exitCode, 0) << shutdown.out << shutdown.err << Journal();
     EXPECT_EQ(Snapshots().size(), 1u);
     EXPECT_EQ(ui.JournalLines().size(), shownBefore) << ui.LastJournalLine();
+}
+
+// Snapshots taken while another program changes the registry and the monitor logs it:
+// every change reaches exactly one stored change log, and every stored log reads.
+TEST_F(MonitorSessionTest, SnapshotsTakenWhileTheMonitorLogsKeepEveryChangeOnce) {
+    BootAndWaitForMonitor();
+    constexpr int kChanges = 150;
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < kChanges; ++i) {
+            SetStringValue("Software\\Busy", ("V" + std::to_string(i)).c_str(), "set");
+            Sleep(4);
+        }
+        writing = false;
+    });
+    int takes = 0;
+    while (writing && takes < 8) {
+        w95::HostCommandResult take = RunSuiteProgram("TIMELOOM.EXE", {"take"});
+        EXPECT_EQ(take.exitCode, 0) << take.out << take.err;
+        ++takes;
+    }
+    writer.join();
+    // Each change is a key record and a value record.
+    ASSERT_TRUE(WaitForRecords(2 * kChanges)) << Journal();
+    ASSERT_EQ(W95("shutdown").exitCode, 0) << Journal();
+
+    std::map<std::string, int> stored;
+    for (const tagSNAPSHOTINFO& snapshot : Snapshots()) {
+        std::string log = StoredChangeLog(snapshot.dwObjectID);
+        if (log.empty()) continue;
+        EXPECT_GT(GetPrivateProfileIntA("RPC", "Count", 0, log.c_str()), 0u) << snapshot.dwObjectID;
+        EXPECT_GT(GetPrivateProfileIntA("RPC", "SecCount", 0, log.c_str()), 0u) << snapshot.dwObjectID;
+        for (const std::string& record : Records(log.c_str()))
+            if (record.rfind("CV ", 0) == 0) ++stored[record.substr(record.rfind(' ') + 1)];
+    }
+    for (int i = 0; i < kChanges; ++i) EXPECT_EQ(stored["V" + std::to_string(i)], 1) << "V" << i;
 }
 
 TEST_F(MonitorSessionTest, ALogOffStopsLoggingAndTakesNoSnapshot) {
