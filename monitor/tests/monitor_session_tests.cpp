@@ -213,6 +213,25 @@ TEST_F(MonitorSessionTest, AnsweringNoInConfirmModeKeepsWindowsRunningWithMonito
     EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(MonitorSessionTest, StoppingAgainWithNothingLoggedMakesNoLogAndNoSnapshot) {
+    SetMonitorCommandLine("C");
+    w95::UiSession ui(Root());
+    ui.UseScript("on messagebox caption=\"Quivane Monitor\"\n    press No\n");
+    BootAndWaitForMonitor();
+    SetStringValue("Software\\Scenario", "Name", "first");
+    ASSERT_TRUE(WaitForRecords(2)) << Journal();
+    ASSERT_EQ(W95("shutdown").exitCode, 1) << Journal();
+    ASSERT_EQ(Snapshots().size(), 2u) << "the snapshot took the log";
+    ASSERT_FALSE(HostFileExists(kLiveLog));
+
+    ui.UseScript("on messagebox caption=\"Quivane Monitor\"\n    press Yes\n");
+    ASSERT_EQ(W95("shutdown").exitCode, 0) << Journal();
+    EXPECT_EQ(Snapshots().size(), 2u) << "nothing changed since";
+    char exception[16];
+    GetPrivateProfileStringA("Exception", "Hivler", "", exception, sizeof exception, "Zuravuv.Ini");
+    EXPECT_STREQ(exception, "") << "no log of a header alone was consolidated";
+}
+
 TEST_F(MonitorSessionTest, ChangesMadeWhileNoMonitorListenedAreReplayedAtTheNextStart) {
     SetMonitorCommandLine("c");
     w95::UiSession ui(Root());
