@@ -1,6 +1,7 @@
 // QVANEM32 in a booted machine, started by the session as the installation registers
 // it: one monitor per session, its settings, its failures, and what it does when the
 // session ends.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -213,6 +214,25 @@ TEST_F(MonitorSessionTest, AnsweringNoInConfirmModeKeepsWindowsRunningWithMonito
     EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(MonitorSessionTest, ARegistryChangeWhileWindowsIsNotRunningReachesTheNextSnapshot) {
+    BootAndWaitForMonitor();
+    ASSERT_EQ(W95("shutdown").exitCode, 0) << Journal();
+    const size_t taken = Snapshots().size();
+    w95::HostCommandResult set = W95("reg", {"set", "HKLM\\Software\\Offline", "Name", "kept"});
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    BootAndWaitForMonitor();
+    ASSERT_EQ(W95("shutdown").exitCode, 0) << Journal();
+    ASSERT_EQ(Snapshots().size(), taken + 1) << Journal();
+    std::string stored = StoredChangeLog(Snapshots().back().dwObjectID);
+    ASSERT_FALSE(stored.empty());
+    std::vector<std::string> records = Records(stored.c_str());
+    const std::string value = " HKEY_LOCAL_MACHINE\\Software\\Offline Name";
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const std::string& record) {
+        return record.rfind("CV ", 0) == 0 && record.size() > value.size() &&
+               record.compare(record.size() - value.size(), value.size(), value) == 0;
+    })) << ::testing::PrintToString(records);
+}
+
 TEST_F(MonitorSessionTest, StoppingAgainWithNothingLoggedMakesNoLogAndNoSnapshot) {
     SetMonitorCommandLine("C");
     w95::UiSession ui(Root());
@@ -243,17 +263,19 @@ TEST_F(MonitorSessionTest, ChangesMadeWhileNoMonitorListenedAreReplayedAtTheNext
     ASSERT_TRUE(w95::WaitFor([] { return KeyExists("RMLogShut"); })) << Journal();
     ASSERT_EQ(W95("shutdown", {"--force"}).exitCode, 0) << Journal();
 
-    // At the next boot the session deletes the RunOnce values before the monitor runs:
-    // kept under RMLogStart.
+    // While Windows is not running, and at the next boot, where the session deletes the
+    // RunOnce values before the monitor runs: kept under RMLogStart, in that order.
     SetStringValue("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "Scenario", "C:\\NOWHERE.EXE");
     BootAndWaitForMonitor();
-    ASSERT_TRUE(WaitForRecords(4)) << Journal();
+    ASSERT_TRUE(WaitForRecords(6)) << Journal();
     const std::string runOnce = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
     EXPECT_EQ(Records(), (std::vector<std::string>{
                              "CK 1 HKEY_LOCAL_MACHINE\\Software\\AfterStop",
                              "CV 2 HKEY_LOCAL_MACHINE\\Software\\AfterStop Name",
-                             "DV 3 " + runOnce + " Mendwell97Timeloom",  // emptied by the first run
-                             "DV 4 " + runOnce + " Scenario",
+                             "CK 3 " + runOnce,
+                             "CV 4 " + runOnce + " Scenario",
+                             "DV 5 " + runOnce + " Mendwell97Timeloom",  // emptied by the first run
+                             "DV 6 " + runOnce + " Scenario",
                          }));
     EXPECT_FALSE(KeyExists("RMLogShut"));
     EXPECT_FALSE(KeyExists("RMLogStart"));

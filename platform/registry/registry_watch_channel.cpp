@@ -55,7 +55,8 @@ void RecordListenerSession(const Machine& machine) {
 
 const char* ReplayKeyForUnheardRecords(const Machine& machine) {
     std::optional<std::string> session = RunningSessionName(machine);
-    if (!session) return nullptr;
+    // A change while Windows is not running comes before the next session's monitor.
+    if (!session) return kReplayStartKey;
     std::string listenerSession;
     std::getline(std::ifstream(SessionFilePath(machine)), listenerSession);
     return listenerSession == *session ? kReplayShutKey : kReplayStartKey;
