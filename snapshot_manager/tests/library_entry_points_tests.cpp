@@ -124,6 +124,9 @@ TEST_F(EntryPointsTest, ADamagedTrackFileIsNeverReplacedByTheDefaultSet) {
 
 TEST_F(EntryPointsTest, FailuresAndNullHandles) {
     EXPECT_EQ(TakeSnapshot(nullptr, 0), 41u);
+    char text[64] = "unchanged";
+    EXPECT_EQ(GetQuivaneErrorText(nullptr, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "");
     EXPECT_EQ(CloseQuivane(nullptr), 0u);
     EXPECT_FALSE(HostFileExists(kDataDir));
 
@@ -148,6 +151,7 @@ TEST_F(EntryPointsTest, TheEntryPointsAreExportedByNameAndOrdinal) {
         {4, "CloseQuivane", reinterpret_cast<void*>(&CloseQuivane)},
         {5, "InstallQuivane", reinterpret_cast<void*>(&InstallQuivane)},
         {7, "GatherFolders", reinterpret_cast<void*>(&GatherFolders)},
+        {8, "GetQuivaneErrorText", reinterpret_cast<void*>(&GetQuivaneErrorText)},
     };
     for (const Export& e : exports) {
         EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(e.ordinal))), e.address) << e.name;
