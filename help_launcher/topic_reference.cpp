@@ -67,10 +67,11 @@ static BOOL ParseIdForm(std::string_view line, HELP_TOPIC* pTopic) {
     size_t nextBlank = rest.find(' ', cchZeros);
     if (nextBlank == std::string_view::npos) return FALSE;
     std::string_view number = rest.substr(cchZeros, nextBlank - cchZeros);
-    // Zeros alone are the number 0, not a missing number.
-    if (number.empty() && cchZeros > 0) number = "0";
+    // Nothing left once the zeros are skipped, whether there were zeros ("IDH_000") or
+    // none ("IDH_"), is the number 0: the help program is never given an empty context.
+    if (number.empty()) number = "0";
     std::string_view w3 = rest.substr(nextBlank + 1);
-    if (number.empty() || w3.empty()) return FALSE;
+    if (w3.empty()) return FALSE;
     return SetTopic(pTopic, number, w3, w1);
 }
 

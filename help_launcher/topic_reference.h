@@ -16,6 +16,6 @@ struct HELP_TOPIC {
 //
 // Where the forms leave room: form A separates its words by blanks or tabs, and its
 // third word is the rest of the line without trailing blanks and tabs. In form B a
-// number of zeros only ("IDH_0000") is the context 0, and a form B line without a
-// number or without a third word names no topic.
+// number of zeros only ("IDH_0000") and no number at all ("IDH_ XY") are both the
+// context 0, and a form B line without a third word names no topic.
 BOOL ParseTopicReference(LPCSTR lpCmdLine, HELP_TOPIC* pTopic);

@@ -8,3 +8,6 @@
 void ShowFatalErrorDialog(HINSTANCE hInstance, DWORD dwCode);
 // Caption "Timeloom Monitor", OK button, without owner; fallback "Fatal Error (code)".
 void ShowErrorMessageBox(HINSTANCE hInstance, DWORD dwCode);
+// What the engine says about a failure shown with the fatal error dialog: a message box
+// with the text, caption "Timeloom Monitor", information icon and OK button, no owner.
+void ShowErrorExplanation(HINSTANCE hInstance, LPCSTR lpszText);

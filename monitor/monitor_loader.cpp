@@ -13,7 +13,8 @@ CMonitorLoader::CMonitorLoader(LPCSTR lpszProgramDir)
       m_hLibrary(nullptr),
       m_pfnOpenQuivane(nullptr),
       m_pfnTakeSnapshot(nullptr),
-      m_pfnCloseQuivane(nullptr) {
+      m_pfnCloseQuivane(nullptr),
+      m_szErrorText() {
     char szLibrary[MAX_PATH];
     if (std::strlen(lpszProgramDir) + sizeof ENGINE_LIBRARY > sizeof szLibrary) return;
     wsprintfA(szLibrary, "%s%s", lpszProgramDir, ENGINE_LIBRARY);
@@ -43,6 +44,9 @@ DWORD CMonitorLoader::TakeSnapshot() {
     m_dwErrorCode = m_pfnOpenQuivane(&hQuivane);
     if (m_dwErrorCode != QUIVANE_OK) return m_dwErrorCode;
     m_dwErrorCode = m_pfnTakeSnapshot(hQuivane, 0);
+    // A library without the words leaves the number alone to show.
+    auto pfnErrorText = reinterpret_cast<PFN_GETQUIVANEERRORTEXT>(FindEntryPoint("GetQuivaneErrorText"));
+    if (m_dwErrorCode && pfnErrorText) pfnErrorText(hQuivane, m_szErrorText, sizeof m_szErrorText);
     m_pfnCloseQuivane(hQuivane);
     return m_dwErrorCode;
 }

@@ -5,6 +5,9 @@
 
 #include "quivane_api.h"
 
+// Room for the engine's words for a failure.
+#define MONITOR_ERROR_TEXT_CHARS 1024
+
 class CMonitorLoader {
 public:
     // Loads the library and finds OpenQuivane, TakeSnapshot and CloseQuivane by name.
@@ -21,8 +24,11 @@ public:
     // Opens the engine and closes it again: the answer of OpenQuivane.
     DWORD CheckEngine();
     // Opens the engine, takes a snapshot of what changed and closes it: the answer of
-    // OpenQuivane when it failed, else that of TakeSnapshot.
+    // OpenQuivane when it failed, else that of TakeSnapshot. When the snapshot failed,
+    // the engine's words for the failure are kept (GetErrorText).
     DWORD TakeSnapshot();
+    // The engine's words for the last failed snapshot; empty when it has none.
+    LPCSTR GetErrorText() const { return m_szErrorText; }
     // Another export of the loaded library, null when there is none.
     FARPROC FindEntryPoint(LPCSTR lpszName) const;
 
@@ -32,4 +38,5 @@ private:
     PFN_OPENQUIVANE m_pfnOpenQuivane;
     PFN_TAKESNAPSHOT m_pfnTakeSnapshot;
     PFN_CLOSEQUIVANE m_pfnCloseQuivane;
+    char m_szErrorText[MONITOR_ERROR_TEXT_CHARS];
 };

@@ -11,12 +11,16 @@
 
 static void SnapshotInsideLock() {
     CMonitorLoader loader(g_monitor.szProgramDir);
-    // The snapshot's own registry reads and writes are not to be logged.
-    g_monitor.pChangeDetection->StopMonitoring();
-    if (DWORD dwError = loader.TakeSnapshot()) ShowFatalErrorDialog(g_monitor.hInstance, dwError);
+    if (DWORD dwError = loader.TakeSnapshot()) {
+        ShowFatalErrorDialog(g_monitor.hInstance, dwError);
+        if (loader.GetErrorText()[0]) ShowErrorExplanation(g_monitor.hInstance, loader.GetErrorText());
+    }
 }
 
 BOOL TakeShutdownSnapshot() {
+    // The snapshot's own registry reads and writes are not to be logged. Logging stops
+    // before the lock is entered, as the watcher logs what it still has inside the lock.
+    g_monitor.pChangeDetection->StopMonitoring();
     CWin16Lock win16Lock;
     if (win16Lock.IsAvailable()) {
         win16Lock.Enter();

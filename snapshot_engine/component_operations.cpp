@@ -45,9 +45,10 @@ void CSnapshotComponent::Compare() {
         m_dwErrorCode = COMP_ERROR_NO_CURRENT_FILE;
         return;
     }
-    // Nothing was backed up last time, but the file is there now.
+    // Nothing was backed up last time, but the file is there now; an empty one is still
+    // as good as missing, and would be backed up as missing again.
     if (!m_byFileExist) {
-        m_dwErrorCode = COMP_CHANGED;
+        m_dwErrorCode = bStamped && dwSize == 0 ? COMP_UNCHANGED : COMP_CHANGED;
         return;
     }
     if (!MwFileExists(BackupFilePath().c_str())) {

@@ -15,9 +15,24 @@
 #define REGLOG_MEMBER_NAME_BYTES 20
 #define REGLOG_LIST_SLACK 20
 
+int IsNothingLeftToReplay(LPCSTR lpszLogFile) {
+    // A section count that is there and 0; a log without one is no consolidated log.
+    constexpr INT kMissing = -1;
+    return GetPrivateProfileIntA(REGLOG_INDEX_COUNTS, REGLOG_INDEX_SECTION_COUNT, kMissing, lpszLogFile) == 0;
+}
+
 CRegChangeReader::CRegChangeReader(LPCSTR lpszLogFile)
-    : m_szLogFile(), m_nErrorCode(REGLOG_ERROR_NONE), m_dwMaxPathLen(0), m_dwMaxValueLen(0), m_pValueData(nullptr) {
+    : m_szLogFile(),
+      m_nErrorCode(REGLOG_ERROR_NONE),
+      m_dwMaxPathLen(0),
+      m_dwMaxValueLen(0),
+      m_pValueData(nullptr),
+      m_bNothingLeft(false) {
     lstrcpynA(m_szLogFile, lpszLogFile, sizeof m_szLogFile);
+    if (IsNothingLeftToReplay(m_szLogFile)) {
+        m_bNothingLeft = true;
+        return;
+    }
     m_dwMaxPathLen = GetPrivateProfileIntA(REGLOG_HEADER_SECTION, REGLOG_MAX_PATH_LEN, 0, m_szLogFile);
     DWORD dwCount = GetPrivateProfileIntA(REGLOG_INDEX_COUNTS, REGLOG_INDEX_COUNT, 0, m_szLogFile);
     DWORD dwSecCount = GetPrivateProfileIntA(REGLOG_INDEX_COUNTS, REGLOG_INDEX_SECTION_COUNT, 0, m_szLogFile);
@@ -42,6 +57,7 @@ CRegChangeReader::~CRegChangeReader() {
 
 int CRegChangeReader::WalkLog() {
     if (m_nErrorCode != REGLOG_ERROR_NONE) return 0;  // the set-up failed
+    if (m_bNothingLeft) return 1;
     LPSTR lpszKeyPaths = m_keyPaths.Data();
     if (GetPrivateProfileStringA(REGLOG_INDEX_KEYS, nullptr, "", lpszKeyPaths, m_keyPaths.Size(), m_szLogFile) == 0) {
         m_nErrorCode = REGLOG_ERROR_INDEX;

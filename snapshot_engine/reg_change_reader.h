@@ -23,6 +23,10 @@
 // Value names are read into buffers of this size.
 #define REGLOG_VALUE_NAME_CHARS 100
 
+// Non-zero when the consolidated log's index counts no record at all: every change of
+// the log cancelled out (a value created and deleted again), so it replays to nothing.
+int IsNothingLeftToReplay(LPCSTR lpszLogFile);
+
 class CRegChangeReader {
 public:
     // Reads the counters of the log at lpszLogFile and makes the buffers; a failure is
@@ -33,7 +37,7 @@ public:
 
     int GetErrorCode() const { return m_nErrorCode; }
     // Runs the handlers over every record; 1, or 0 when the index is unreadable or a
-    // handler answered 0.
+    // handler answered 0. A log with nothing left to replay walks to 1 at once.
     int WalkLog();
 
 protected:
@@ -65,6 +69,7 @@ protected:
     CAnonymousBuffer m_keyPaths;
     CAnonymousBuffer m_members;
     LPBYTE m_pValueData;  // m_dwMaxValueLen bytes
+    bool m_bNothingLeft;  // IsNothingLeftToReplay: no buffers, no walk
 
 private:
     int WalkKey(LPCSTR lpszKeyPath);

@@ -7,6 +7,7 @@
 
 #include "MwCore32.h"
 #include "hivler.h"
+#include "reg_change_reader.h"
 #include "registry_files.h"
 
 #define HIVE_COPY_DIRECTORY "QVTEMP1"
@@ -99,6 +100,7 @@ int CRegistryComponent::TakeBackup(LPCSTR lpszLocation, int) {
         return 0;
     }
     int bStored = 1;
+    int bLogStored = 0;
     if (m_bStartOfGroup) {
         for (LPCSTR lpszHive : {REG_SYSTEM_HIVE_NAME, REG_USER_HIVE_NAME}) {
             CHAR szLive[MAX_PATH], szBackup[MAX_PATH];
@@ -108,20 +110,25 @@ int CRegistryComponent::TakeBackup(LPCSTR lpszLocation, int) {
             if (!bStored) break;
         }
     }
-    if (bStored) bStored = StoreChangeLog();
-    if (bStored) {
-        SetDateTime();
-    } else {
+    if (bStored) bStored = StoreChangeLog(&bLogStored);
+    if (bStored) SetDateTime();
+    if (!bStored) {
         CHAR szPattern[MAX_PATH + 4];
         wsprintfA(szPattern, "%s\\*.*", szDirectory);
         MwDeleteMatchingFiles(szPattern);
+        MwRemoveEmptyDirectory(szDirectory);
+    } else if (!m_bStartOfGroup && !bLogStored) {
+        // Every change cancelled out, or the log was gone: the registry is unchanged, as
+        // if the log had never held anything, rather than a backup with nothing in it.
+        m_dwReservedData |= REGCOMP_UNCHANGED_BIT;
         MwRemoveEmptyDirectory(szDirectory);
     }
     m_dwErrorCode = COMP_SUCCESS;
     return 1;
 }
 
-int CRegistryComponent::StoreChangeLog() {
+int CRegistryComponent::StoreChangeLog(int* pbLogStored) {
+    *pbLogStored = 0;
     CHAR szLog[MAX_PATH];
     if (!GetLiveRegistryFile(REG_CHANGE_LOG_NAME, szLog) || !ChangeLogHasChanges(szLog)) return 1;
     WriteCompanyMark();
@@ -132,7 +139,11 @@ int CRegistryComponent::StoreChangeLog() {
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, szLog);  // the consolidation is on disk
         CHAR szBackup[MAX_PATH];
         BackupDirectoryFile(REG_CHANGE_LOG_NAME, szBackup);
-        bStored = szBackup[0] && CreateBackupFile(szLog, szBackup, 1, COMP_FILE_TEXT) == COMP_SUCCESS;
+        if (IsNothingLeftToReplay(szLog))
+            bStored = 1;  // nothing to keep
+        else
+            bStored = *pbLogStored =
+                szBackup[0] && CreateBackupFile(szLog, szBackup, 1, COMP_FILE_TEXT) == COMP_SUCCESS;
     } else {
         RecordConsolidationFailure(wResult);
     }

@@ -1,7 +1,8 @@
 // CRegistryComponent: the Windows registry in a snapshot. A snapshot that starts a group
 // stores compressed copies of System.dat and User.Dat; a later one stores the change log
 // the monitor wrote since, after HIVLER consolidated it, or nothing when the registry did
-// not change (reserved bit 0). All of it lies in one backup directory named like a file
+// not change (reserved bit 0), which is also what a log whose changes all cancelled out
+// comes to. All of it lies in one backup directory named like a file
 // component's backup file, each file there a backup file with a count of its own.
 // Restoring a group's start puts the hives back and restarts Windows; restoring a later
 // snapshot replays its log.
@@ -59,7 +60,8 @@ private:
     int HasBackupFile(LPCSTR lpszName);
     // Copies one stored hive back over the live file; 0 with its code on failure.
     int RestoreHive(LPCSTR lpszName, DWORD dwCopyFailure);
-    // Consolidates and stores the live change log, when it holds changes; 0 on failure.
-    int StoreChangeLog();
+    // Consolidates and stores the live change log, when it holds changes that do not
+    // cancel out; *pbLogStored tells whether a log was stored. 0 on failure.
+    int StoreChangeLog(int* pbLogStored);
     void AnnounceRestart();
 };

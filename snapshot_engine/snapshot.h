@@ -21,8 +21,9 @@ class CSnapshotComponent;
 #define SNAP_ERROR_OPEN_CATALOGUE 3205
 #define SNAP_ERROR_ADD_RECORD 3206
 #define SNAP_ERROR_REMOVE_RECORD 3207
-#define SNAP_ERROR_MAKE_OBJECT 3208      // an object or record could not be made
-#define SNAP_ERROR_CATALOGUE_STAMP 3209  // the catalogue's date and time could not be read
+#define SNAP_ERROR_MAKE_OBJECT 3208       // an object or record could not be made
+#define SNAP_ERROR_CATALOGUE_STAMP 3209   // the catalogue's date and time could not be read
+#define SNAP_ERROR_DELETE_CATALOGUE 3210  // the catalogue file could not be deleted
 
 // Field widths, each including the terminator; the setters cut longer input to them.
 #define SNAP_DATA_DIRECTORY_CHARS 256
@@ -83,7 +84,9 @@ protected:
     void EmptyComponentList();
     CSnapshotComponent* CreateComponentObject(const tagSNAPCOMPONENTINFO* pInfo);
     int ObjectToInfo(const CSnapshotComponent* pComponent, tagSNAPCOMPONENTINFO* pInfo);
-    // Deletes a catalogue file, then its directory when nothing else is left in it.
+    // Deletes a catalogue file, then its directory when nothing else is left in it; 0
+    // with SNAP_ERROR_MAKE_OBJECT for a path that names no file in a directory, or with
+    // SNAP_ERROR_DELETE_CATALOGUE when the file is still there.
     int DeleteCompFile(LPCSTR lpszPath);
 
 private:

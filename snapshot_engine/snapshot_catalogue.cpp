@@ -192,15 +192,20 @@ int CSnapshot::DeleteComponentFile(int bForce) {
         }
     }
     EmptyComponentList();
-    DeleteCompFile(szPath);
-    return 1;
+    return DeleteCompFile(szPath);
 }
 
 int CSnapshot::DeleteCompFile(LPCSTR lpszPath) {
     CHAR szDirectory[MW_PATH_PART_SIZE];
-    if (!lpszPath || !MwSplitPath(lpszPath, szDirectory, nullptr)) return 0;
+    if (!lpszPath || !MwSplitPath(lpszPath, szDirectory, nullptr)) {
+        m_dwErrorCode = SNAP_ERROR_MAKE_OBJECT;
+        return 0;
+    }
     // A catalogue that is still there after the delete was not deleted.
-    if (!MwDeleteFile(lpszPath) && MwFileExists(lpszPath)) return 0;
+    if (!MwDeleteFile(lpszPath) && MwFileExists(lpszPath)) {
+        m_dwErrorCode = SNAP_ERROR_DELETE_CATALOGUE;
+        return 0;
+    }
     MwRemoveEmptyDirectory(szDirectory);
     return 1;
 }

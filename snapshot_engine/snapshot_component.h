@@ -31,7 +31,8 @@ public:
     // Non-zero when the live file exists and is not empty; sets m_byFileExist to match.
     virtual int IsCurrentFileExist();
     // Whether the live file changed since its backup: COMP_CHANGED or COMP_UNCHANGED in
-    // the error code, or a failure. Equal size, date and time are trusted.
+    // the error code, or a failure. Equal size, date and time are trusted. An empty live
+    // file counts as unchanged, also when nothing was backed up: it is as good as missing.
     virtual void Compare();
     // The same byte by byte, trusting no date, for display.
     virtual void CompareContents();
@@ -95,7 +96,8 @@ protected:
     WORD DeleteIfDirEmpty(LPCSTR lpszPath);
     WORD IncrementRefCount();
     // COMP_UNCHANGED when the first dwLength bytes of both files are equal, else
-    // COMP_CHANGED; both files are at least dwLength bytes long.
+    // COMP_CHANGED; a file shorter than dwLength differs. Two empty files (dwLength 0)
+    // are equal: there is nothing to map, and no byte differs.
     WORD CompareContents32(LPCSTR lpszFirst, LPCSTR lpszSecond, DWORD dwLength);
 
     // The backup exists for this component: COMP_ERROR_NOT_BACKED_UP or

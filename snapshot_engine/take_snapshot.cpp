@@ -12,16 +12,19 @@
 
 CTakeSnapshot::CTakeSnapshot(LPCSTR lpszDataDirectory, CSnapshot* pPreviousSnapshot)
     : m_dwErrorCode(0),
+      m_dwTrackFileError(0),
       m_szDataDirectory(),
       m_pPreviousSnapshot(pPreviousSnapshot),
       m_pNewSnapshot(nullptr),
-      m_pTrackManager(nullptr) {
+      m_pTrackManager(nullptr),
+      m_pFailedComponent(nullptr) {
     lstrcpynA(m_szDataDirectory, lpszDataDirectory ? lpszDataDirectory : "", sizeof m_szDataDirectory);
     m_pTrackManager = new (std::nothrow) CTrackObjectManager(m_szDataDirectory);
     if (!m_pTrackManager)
         m_dwErrorCode = TAKE_ERROR_MAKE_OBJECT;
     else if (!m_pTrackManager->GetTrackObjects())
         m_dwErrorCode = m_pTrackManager->GetErrorCode();
+    if (m_dwErrorCode != TRACK_ERROR_BASE + TRACK_ERROR_NO_RECORDS) m_dwTrackFileError = m_dwErrorCode;
 }
 
 CTakeSnapshot::~CTakeSnapshot() {

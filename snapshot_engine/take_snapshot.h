@@ -43,7 +43,9 @@ public:
     // The newest existing snapshot, its components read; null before the first one.
     void SetSnapShotObject(CSnapshot* pPreviousSnapshot);
     // Non-zero when a snapshot is due; it is then prepared for JustDoIt. byStartOfGroup
-    // is 1 when the new snapshot begins a group (the registry is stored in full).
+    // is 1 when the new snapshot begins a group (the registry is stored in full). With
+    // nothing tracked, 0 with the track manager's code for an empty list; with a track
+    // file that could not be read, 0 with the code of that failure.
     int ShouldWeTakeSnapshot(BYTE byStartOfGroup);
     // The snapshot directory's name, relative to the data directory, into lpszLocation
     // (TAKE_LOCATION_CHARS characters); always 1.
@@ -58,6 +60,9 @@ public:
     // Copies every prepared component's live file, the registry aside, into CURRENT.
     int BackupAllTheCurrentFiles();
     DWORD GetErrorCode() const { return m_dwErrorCode; }
+    // The previous snapshot's component whose comparison could not be trusted when the
+    // last decision failed on it (its backup gone, its file unreadable); null otherwise.
+    CSnapshotComponent* GetFailedComponent() const { return m_pFailedComponent; }
 
 private:
     struct BackupEntry {
@@ -87,9 +92,14 @@ private:
     int BuildCurrentDirectory(LPSTR lpszDirectory, UINT cchDirectory);
 
     DWORD m_dwErrorCode;
+    // Why the tracked objects could not be loaded, when the track file has records that
+    // could not be read (it is damaged, or unreadable); 0 when they were loaded or the
+    // file has none.
+    DWORD m_dwTrackFileError;
     CHAR m_szDataDirectory[TAKE_DATA_DIRECTORY_CHARS];
     CSnapshot* m_pPreviousSnapshot;
     CSnapshot* m_pNewSnapshot;
     CTrackObjectManager* m_pTrackManager;
-    CGenList m_backupList;  // copies of BackupEntry
+    CGenList m_backupList;                   // copies of BackupEntry
+    CSnapshotComponent* m_pFailedComponent;  // of the previous snapshot; not owned
 };

@@ -15,13 +15,16 @@ static const char kMonitorWindow[] = "QVANEMON";
 
 int CTakeSnapshot::ShouldWeTakeSnapshot(BYTE byStartOfGroup) {
     m_dwErrorCode = COMP_UNCHANGED;
+    m_pFailedComponent = nullptr;
     SetSnapshotDescription("");
     if (!m_pTrackManager) {
         m_dwErrorCode = TAKE_ERROR_MAKE_OBJECT;
         return 0;
     }
     if (!m_pTrackManager->GetFirst()) {
-        m_dwErrorCode = m_pTrackManager->GetErrorCode();
+        // Nothing tracked is nothing to record; a track file that could not be read says
+        // nothing of what is tracked.
+        m_dwErrorCode = m_dwTrackFileError ? m_dwTrackFileError : m_pTrackManager->GetErrorCode();
         return 0;
     }
     if (!m_pPreviousSnapshot) return NoPreviousSnapShot(byStartOfGroup);
@@ -92,7 +95,7 @@ int CTakeSnapshot::ComparePreviousComponents(const CTrackedFileNames& tracked, i
         m_dwErrorCode = pPrevious->GetErrorCode();
         switch (m_dwErrorCode) {
         case COMP_ERROR_NO_BACKUP_FILE:
-        case COMP_ERROR_FILE_INFO: return 0;
+        case COMP_ERROR_FILE_INFO: m_pFailedComponent = pPrevious; return 0;
         case COMP_CHANGED:
             *pbChanged = 1;
             AppendFileNameToSnapshotDescription(szFileName);

@@ -1,4 +1,4 @@
-// The five plain entry points of QVXDLL32.
+// The plain entry points of QVXDLL32.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -49,8 +49,7 @@ extern "C" int WINAPI InstallQuivane(LPCSTR lpszDataDirectory) {
         return 0;
     std::unique_ptr<CSnapshotManager> manager(new (std::nothrow) CSnapshotManager(lpszDataDirectory));
     if (!manager || manager->GetErrorCode()) return 0;
-    manager->ReadSnapshotObjects();
-    return manager->CreateSnapshot(0);
+    return manager->TakeSnapshot(0);
 }
 
 extern "C" DWORD WINAPI OpenQuivane(HQUIVANE* phQuivane) {
@@ -79,4 +78,12 @@ extern "C" DWORD WINAPI CloseQuivane(HQUIVANE hQuivane) {
 
 extern "C" int WINAPI GatherFolders(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode) {
     return GatherProgramMenuFolders(hWnd, hInstance, lpszFolder, nMode);
+}
+
+extern "C" DWORD WINAPI GetQuivaneErrorText(HQUIVANE hQuivane, LPSTR lpszText, DWORD cchText) {
+    if (!lpszText || cchText == 0) return 0;
+    lpszText[0] = '\0';
+    if (!hQuivane) return 0;
+    CSnapshotManager* manager = static_cast<CSnapshotManager*>(hQuivane);
+    return manager->GetErrorText(lpszText, cchText) ? static_cast<DWORD>(lstrlenA(lpszText)) : 0;
 }

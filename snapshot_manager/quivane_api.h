@@ -26,6 +26,10 @@ DWORD WINAPI CloseQuivane(HQUIVANE hQuivane);
 int WINAPI InstallQuivane(LPCSTR lpszDataDirectory);
 // Ordinal 7. QVCOMP32's GatherProgramMenuFolders with the same arguments.
 int WINAPI GatherFolders(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+// Ordinal 8. The suite's words for the open engine's last failure (TakeSnapshot's),
+// naming the file and snapshot it concerns, into lpszText of cchText characters; the
+// length written, 0 when the suite has no words for it.
+DWORD WINAPI GetQuivaneErrorText(HQUIVANE hQuivane, LPSTR lpszText, DWORD cchText);
 }
 
 typedef DWORD(WINAPI* PFN_OPENQUIVANE)(HQUIVANE* phQuivane);
@@ -33,6 +37,7 @@ typedef DWORD(WINAPI* PFN_TAKESNAPSHOT)(HQUIVANE hQuivane, DWORD bFlag);
 typedef DWORD(WINAPI* PFN_CLOSEQUIVANE)(HQUIVANE hQuivane);
 typedef int(WINAPI* PFN_INSTALLQUIVANE)(LPCSTR lpszDataDirectory);
 typedef int(WINAPI* PFN_GATHERFOLDERS)(HWND hWnd, HINSTANCE hInstance, LPSTR lpszFolder, int nMode);
+typedef DWORD(WINAPI* PFN_GETQUIVANEERRORTEXT)(HQUIVANE hQuivane, LPSTR lpszText, DWORD cchText);
 
 // The ordinal the first-run program links InstallQuivane by (qvxdll32.exports).
 #define QUIVANE_ORDINAL_INSTALL 5

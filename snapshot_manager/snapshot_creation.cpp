@@ -6,14 +6,24 @@
 #include "SnapshotFile.h"
 #include "component_errors.h"
 #include "snapshot.h"
+#include "snapshot_component.h"
 #include "snapshot_manager.h"
 #include "take_snapshot.h"
+#include "track_codes.h"
 
 int CSnapshotManager::TakeSnapshot(int bFlag) {
-    SetErrorCode(0);
-    // An empty file is no failure: the first snapshot then starts a group.
-    ReadSnapshotObjects();
+    // An empty file is no failure: the first snapshot then starts a group. A damaged one
+    // is, and nothing may be added to it.
+    if (!ReadSnapshotObjects() && m_dwErrorCode) return 0;
     return CreateSnapshot(bFlag);
+}
+
+// The engine's answers that mean no snapshot is needed: nothing changed, or nothing is
+// tracked. Every other answer is a failure to decide (a backup gone, a file unreadable,
+// a damaged track file).
+static bool IsNothingToRecord(DWORD dwEngineCode) {
+    return dwEngineCode == 0 || dwEngineCode == COMP_UNCHANGED ||
+           dwEngineCode == TRACK_ERROR_BASE + TRACK_ERROR_EMPTY_LIST;
 }
 
 void CSnapshotManager::RemoveEmptyStorageDirectory(LPCSTR lpszLocation) {
@@ -24,9 +34,27 @@ void CSnapshotManager::RemoveEmptyStorageDirectory(LPCSTR lpszLocation) {
     if (MwIsDirectoryEmpty(szDirectory)) MwRemoveEmptyDirectory(szDirectory);
 }
 
+void CSnapshotManager::NoteFailedComponent(const CSnapshotComponent* pComponent, const CSnapshot* pReference) {
+    m_szFailedFileName[0] = '\0';
+    m_dwFailedSnapshotID = 0;
+    if (!pComponent) return;
+    pComponent->GetFileName(m_szFailedFileName, sizeof m_szFailedFileName);
+    // An unchanged file shares the backup of the snapshot that last found it changed.
+    CHAR szBackupLocation[SNAP_LOCATION_CHARS];
+    pComponent->GetBackupLocation(szBackupLocation, sizeof szBackupLocation);
+    m_dwFailedSnapshotID = pReference ? pReference->GetObjectID() : 0;
+    DWORD dwPosition = 0;
+    for (CSnapshot* pSnapshot = GetFirst(dwPosition); pSnapshot; pSnapshot = GetNext(dwPosition)) {
+        CHAR szLocation[SNAP_LOCATION_CHARS];
+        pSnapshot->GetLocation(szLocation, sizeof szLocation);
+        if (lstrcmpiA(szLocation, szBackupLocation) == 0) m_dwFailedSnapshotID = pSnapshot->GetObjectID();
+    }
+}
+
 int CSnapshotManager::CreateSnapshot(int bFlag) {
     CTakeSnapshot engine(m_szDataDirectory, nullptr);
     SetErrorCode(0);
+    NoteFailedComponent(nullptr, nullptr);
     if (!m_pSnapshotList || !m_pSnapshotFile) {
         SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
         return 0;
@@ -39,15 +67,10 @@ int CSnapshotManager::CreateSnapshot(int bFlag) {
     }
     engine.SetSnapShotObject(pReference);
     if (!engine.ShouldWeTakeSnapshot(byStartOfGroup)) {
-        // Nothing changed, or nothing is tracked: no snapshot is needed. A comparison
-        // that failed (a backup gone, a file unreadable) is a failure, not "no change".
+        NoteFailedComponent(engine.GetFailedComponent(), pReference);
         DWORD dwCode = engine.GetErrorCode();
-        if (dwCode == 0 || dwCode == COMP_UNCHANGED) {
-            SetErrorCode(0);
-            return 1;
-        }
-        SetErrorCode(dwCode);
-        return 0;
+        SetErrorCode(IsNothingToRecord(dwCode) ? 0 : dwCode);
+        return IsNothingToRecord(dwCode) ? 1 : 0;
     }
 
     DWORD dwID = GenerateNewSnapshotID();

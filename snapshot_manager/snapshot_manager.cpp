@@ -90,6 +90,7 @@ void CSnapshotManager::EmptySnapshotObjectList() {
 }
 
 int CSnapshotManager::ReadSnapshotObjects() {
+    SetErrorCode(0);
     if (!m_pSnapshotList || !m_pSnapshotFile) return 0;
     EmptySnapshotObjectList();
     tagSNAPSHOTINFO info;
@@ -104,7 +105,12 @@ int CSnapshotManager::ReadSnapshotObjects() {
             return 0;
         }
     }
-    return m_pSnapshotList->IsEmpty() ? 0 : 1;
+    if (!m_pSnapshotList->IsEmpty()) return 1;
+    // A file without records is an empty list; one that could not be read (a damaged
+    // file) is no list at all.
+    DWORD dwFileError = m_pSnapshotFile->GetErrorCode();
+    if (dwFileError != ERROR_HANDLE_EOF) SetErrorCode(dwFileError);
+    return 0;
 }
 
 tagSNAPSHOTINFO* CSnapshotManager::Object2Info(const CSnapshot* pSnapshot, tagSNAPSHOTINFO* pInfo) {

@@ -55,7 +55,9 @@ public:
     int IsFileExist();
     int IsThereAnySnapshotAlreadyTaken();
 
-    // Rebuilds the list from QVSNAPS.DAT; 0 when the file holds no record.
+    // Rebuilds the list from QVSNAPS.DAT; 0 when the file holds no record (the error
+    // code is then 0) or cannot be read (the file's code, 5000 + ERROR_FILE_CORRUPT for
+    // a damaged one).
     int ReadSnapshotObjects();
     void EmptySnapshotObjectList();
 
@@ -66,11 +68,11 @@ public:
     void SnapshotInfo2Object(CSnapshot* pSnapshot, const tagSNAPSHOTINFO* pInfo);
     void SnapshotObject2Info(const CSnapshot* pSnapshot, tagSNAPSHOTINFO* pInfo);
 
-    // Re-reads the list, then CreateSnapshot.
+    // Re-reads the list, then CreateSnapshot; a list that cannot be read is a failure.
     int TakeSnapshot(int bFlag);
     // bFlag non-zero: a snapshot of everything that starts a group, described
     // SNAPMAN_MONITOR_DESCRIPTION; zero: the changes since the newest snapshot. 1 also
-    // when nothing changed and no snapshot was needed.
+    // when nothing changed or nothing is tracked and no snapshot was needed.
     int CreateSnapshot(int bFlag);
 
     // Toggles the preserved mark of the record dwObjectID and of the snapshot.
@@ -141,6 +143,11 @@ public:
     void ResetRunLine();
 
     DWORD GetErrorCode() const { return m_dwErrorCode; }
+    // The suite's words for the last failure: the message of the message file numbered
+    // by GetErrorCode, with "%1" the file and "%2" the snapshot that a failed take
+    // concerns (the file whose backup is gone, and the snapshot that kept it). 0 with an
+    // empty text when the message file has no such message.
+    int GetErrorText(LPSTR lpszText, UINT cchText);
 
 protected:
     // Restores the component now: a replayed component with its whole group up to
@@ -174,6 +181,9 @@ private:
     int ReadControlValue(DWORD dwTag, CONTROLREADER pfnRead, DWORD& dwValue);
     // Undoes the storage directory of a snapshot the engine could not finish.
     void RemoveEmptyStorageDirectory(LPCSTR lpszLocation);
+    // Notes the file of the component that a take could not compare and the snapshot
+    // whose backup it names (the reference snapshot when no listed one has it).
+    void NoteFailedComponent(const CSnapshotComponent* pComponent, const CSnapshot* pReference);
 
     // Calls visit with each snapshot from the first of pSnapshot's group through
     // pSnapshot, in list order, while it answers non-zero. 0 when a visit answered 0 or
@@ -199,4 +209,7 @@ private:
     CMessageString* m_pMessageStrings;
     CHAR m_szDataDirectory[SNAPMAN_DATA_DIRECTORY_CHARS];
     CHAR m_szRestartFileName[SNAPMAN_DATA_DIRECTORY_CHARS] = {};
+    // What the last failed take could not compare (GetErrorText's inserts).
+    CHAR m_szFailedFileName[SNAPMAN_DATA_DIRECTORY_CHARS] = {};
+    DWORD m_dwFailedSnapshotID = 0;
 };

@@ -1,9 +1,11 @@
 // DATBOX32: a file of fixed-size records.
 //
 // A record file is the plain concatenation of its records in file order, with no header.
-// Positions are byte offsets into the file. A file whose size is not a multiple of the
-// record size (the tail a writer left when it died) is read up to its last whole record;
-// the partial tail is never read as a record, and the next change of the file drops it.
+// Positions are byte offsets into the file. Since no writer ever leaves a file half
+// written (below), a file whose size is not a multiple of the record size, or that holds
+// a record no writer would have written (IsRecordSound), is damaged: every operation
+// on it fails with ERROR_FILE_CORRUPT, so that it is neither read as fewer or other
+// records nor written over. Only Create starts it anew.
 //
 // Every change (Create, Write, Remove and the changes of the typed files) writes the new
 // contents to "NAME.$$$" beside the file and renames that over the file in one step, so
@@ -26,6 +28,7 @@
 //   ERROR_INVALID_NAME            the file has no name, or is itself named "*.$$$"
 //   ERROR_FILENAME_EXCED_RANGE    the file name does not fit MAX_PATH
 //   ERROR_NOT_ENOUGH_MEMORY       the records did not fit in memory
+//   ERROR_FILE_CORRUPT            the file is damaged
 #pragma once
 #include <vector>
 
@@ -34,6 +37,9 @@
 
 #ifndef ERROR_NOT_FOUND
 #define ERROR_NOT_FOUND 1168L
+#endif
+#ifndef ERROR_FILE_CORRUPT
+#define ERROR_FILE_CORRUPT 1392L
 #endif
 
 class CFileManager {
@@ -75,8 +81,12 @@ protected:
     void SetErrorCode(DWORD dwErrorCode) { m_dwErrorCode = dwErrorCode; }
     // Clears the error and checks that the file was opened, for writing when asked.
     bool BeginOperation(bool bWrites);
-    // The file's whole records, with room for one more; false with the error set.
+    // The file's records, with room for one more; false with the error set, also
+    // ERROR_FILE_CORRUPT for a damaged file.
     bool LoadRecords(UINT uRecordSize, RecordImage& image);
+    // Whether a record read from the file can be one the suite wrote; a file holding one
+    // that cannot is damaged. Every record can, unless a typed file knows better.
+    virtual bool IsRecordSound(const BYTE* pRecord, UINT uRecordSize) const;
     // Replaces the file's contents by the image, atomically; false with the error set.
     bool StoreRecords(const RecordImage& image);
 

@@ -14,4 +14,9 @@ public:
     int Add(const tagSNAPSHOTINFO* pRecord) { return AddRecord(pRecord); }
     int Update(const tagSNAPSHOTINFO* pRecord) { return UpdateRecord(pRecord); }
     int GetObjectInfo(tagSNAPSHOTINFO* pRecord) { return FindRecord(pRecord); }
+
+protected:
+    // A snapshot has an ID, a description and a location that end inside their fields,
+    // and a location that is not empty.
+    bool IsRecordSound(const BYTE* pRecord, UINT uRecordSize) const override;
 };

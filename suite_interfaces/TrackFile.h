@@ -14,4 +14,9 @@ public:
     int Add(const tagTRACKINFO* pRecord) { return AddRecord(pRecord); }
     int Update(const tagTRACKINFO* pRecord) { return UpdateRecord(pRecord); }
     int GetObjectInfo(tagTRACKINFO* pRecord) { return FindRecord(pRecord); }
+
+protected:
+    // A tracked object has an ID, a type of 1 to 4, a file name that is not empty, and a
+    // file name and a description that end inside their fields.
+    bool IsRecordSound(const BYTE* pRecord, UINT uRecordSize) const override;
 };

@@ -51,7 +51,9 @@ int CTrackObjectManager::GetTrackObjects() {
     tagTRACKINFO info;
     DWORD dwPos = 0;
     if (!m_pTrackFile->GetFirst(&info, &dwPos)) {
-        SetErrorCode(TRACK_ERROR_NO_RECORDS);
+        // A file without records tracks nothing; one that cannot be read is no such file.
+        DWORD dwFileError = m_pTrackFile->GetErrorCode();
+        SetErrorCode(dwFileError == ERROR_HANDLE_EOF ? TRACK_ERROR_NO_RECORDS : dwFileError);
         return 0;
     }
     do {
@@ -168,7 +170,11 @@ int CTrackObjectManager::IsTrackObjectRemovable(const CTrackObject* pObject) {
 
 int CTrackObjectManager::IsTrackFileEmpty() {
     SetErrorCode(0);
-    return !m_pTrackFile || m_pTrackFile->GetTotalRecords(sizeof(tagTRACKINFO)) == 0;
+    if (!m_pTrackFile) return 1;
+    // A damaged file counts no records, but it is not empty: it is left as it is.
+    DWORD dwRecords = m_pTrackFile->GetTotalRecords(sizeof(tagTRACKINFO));
+    SetErrorCode(m_pTrackFile->GetErrorCode());
+    return dwRecords == 0 && m_dwErrorCode == 0;
 }
 
 int CTrackObjectManager::IsFileExist() {

@@ -23,7 +23,8 @@ public:
     CTrackObjectManager(const CTrackObjectManager&) = delete;
     CTrackObjectManager& operator=(const CTrackObjectManager&) = delete;
 
-    // Reloads the list from the track file; 0 (2018) when it has no record.
+    // Reloads the list from the track file; 0 (2018) when it has no record, 0 with the
+    // file's code when it cannot be read (a damaged file: 2000 + ERROR_FILE_CORRUPT).
     int GetTrackObjects();
     // Replaces the track file's records by the list, in list order.
     int WriteTrackObjectsToFile();
@@ -41,6 +42,7 @@ public:
     WORD DetermineObjectType(LPCSTR lpszFileName);
     // Appends the default set to the list and writes the list; always 1.
     int CreateTrackRecords();
+    // 1 when the track file holds no record; a damaged one is not empty (its code is kept).
     int IsTrackFileEmpty();
     int IsFileExist();
     // Creates the track file anew, empty, for reading and writing.

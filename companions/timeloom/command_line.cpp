@@ -43,6 +43,8 @@ BOOL ParseCommandLine(const std::vector<std::string>& words, TIMELOOM_COMMAND_LI
             commandLine.bHelp = TRUE;
         } else if (!bOptionsEnded && (word == "--yes" || word == "-y")) {
             commandLine.bAssumeYes = TRUE;
+        } else if (!bOptionsEnded && word == "--new-group") {
+            commandLine.bNewGroup = TRUE;
         } else if (!bOptionsEnded && LooksLikeOption(word)) {
             strError = word;
             return FALSE;

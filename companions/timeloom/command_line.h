@@ -9,6 +9,7 @@
 struct TIMELOOM_COMMAND_LINE {
     BOOL bHelp = FALSE;                  // --help or -h
     BOOL bAssumeYes = FALSE;             // --yes or -y: every question is answered with OK
+    BOOL bNewGroup = FALSE;              // --new-group: take starts a group with full copies
     std::string strCommand;              // the first word that is no option; empty when none
     std::vector<std::string> arguments;  // the words after it
 };

@@ -11,6 +11,7 @@ class CSnapshotBrowser;
 struct TIMELOOM_CONTEXT {
     CSnapshotBrowser& browser;  // its list read before the command runs
     BOOL bAssumeYes;            // --yes: every question is answered with OK
+    BOOL bNewGroup;             // --new-group (take only): a new group with full copies
 };
 
 typedef std::vector<std::string> TIMELOOM_ARGUMENTS;

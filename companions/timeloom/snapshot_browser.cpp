@@ -5,8 +5,8 @@ CSnapshotBrowser::CSnapshotBrowser(LPCSTR lpszDataDirectory) : CSnapshotManager(
 
 int CSnapshotBrowser::ReadVisibleSnapshots() {
     m_visibleSnapshots.clear();
-    // A file without records reads as 0 too: an empty list.
-    if (!ReadSnapshotObjects()) return !IsThereAnySnapshotAlreadyTaken();
+    // A file without records reads as 0 too, with no error: an empty list.
+    if (!ReadSnapshotObjects()) return GetErrorCode() == 0;
     DWORD dwPosition = 0;
     for (CSnapshot* pSnapshot = GetFirst(dwPosition); pSnapshot; pSnapshot = GetNext(dwPosition))
         if (pSnapshot->GetVirtualStatus() == 0) m_visibleSnapshots.insert(m_visibleSnapshots.begin(), pSnapshot);

@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "component_names.h"
+#include "manager_failure.h"
 #include "program_output.h"
 #include "snapshot_browser.h"
 
@@ -52,6 +53,6 @@ CSnapshotComponent* FindNamedComponent(CSnapshot& snapshot, const std::string& s
 
 BOOL ReadSnapshotList(CSnapshotBrowser& browser) {
     if (browser.ReadVisibleSnapshots()) return TRUE;
-    ReportError("the snapshot list cannot be read (error %lu)", static_cast<unsigned long>(browser.GetErrorCode()));
+    ReportManagerFailure(browser, "the snapshot list cannot be read");
     return FALSE;
 }

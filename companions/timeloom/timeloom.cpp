@@ -60,7 +60,7 @@ static int Run(const TIMELOOM_COMMAND* pCommand, const TIMELOOM_COMMAND_LINE& co
         return TIMELOOM_EXIT_USAGE;
     }
     if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
-    TIMELOOM_CONTEXT context{browser, commandLine.bAssumeYes};
+    TIMELOOM_CONTEXT context{browser, commandLine.bAssumeYes, commandLine.bNewGroup};
     return pCommand->pfnRun(context, commandLine.arguments);
 }
 
@@ -76,6 +76,8 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     if (commandLine.strCommand.empty()) return Run(nullptr, commandLine);
     const TIMELOOM_COMMAND* pCommand = FindCommand(commandLine.strCommand);
     if (!pCommand) return ReportUsageError("unknown command '%s'", commandLine.strCommand.c_str());
+    if (commandLine.bNewGroup && pCommand->pfnRun != TakeNewSnapshot)
+        return ReportUsageError("--new-group goes with take only");
     size_t cArguments = commandLine.arguments.size();
     if (cArguments < pCommand->cMinArguments || cArguments > pCommand->cMaxArguments)
         return ReportUsageError("%s is used as: TIMELOOM %s%s%s", pCommand->lpszName, pCommand->lpszName,

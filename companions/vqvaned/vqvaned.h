@@ -21,10 +21,10 @@
 // channel; from then on every process of that machine reports (a machine where the
 // driver never ran has no channel and pays one look for its file per call). Records
 // reach a listening driver whether or not a session runs. A record that no driver takes
-// is kept for replay only while a session runs (`w95 boot` to shutdown), by the process
-// that made the call:
-//   HKEY_LOCAL_MACHINE\RMLogStart  in a session whose monitor has not loaded the driver
-//                                  yet (boot, RunOnce, the programs started before it);
+// is kept for replay by the process that made the call:
+//   HKEY_LOCAL_MACHINE\RMLogStart  while no session runs (Windows is not running), and in
+//                                  a session whose monitor has not loaded the driver yet
+//                                  (boot, RunOnce, the programs started before it);
 //   HKEY_LOCAL_MACHINE\RMLogShut   in a session whose monitor has stopped it
 //                                  (IOCTL_VADIDI_STOP) or ended.
 // A restart is a new session. Each key holds sub-keys "1", "2", ... of up to 64 binary
@@ -59,8 +59,7 @@
 // little-endian fields, offsets from the record's start, zero-terminated texts).
 //
 // Not kept: records still in the channel or held by the driver when the monitor's
-// process ends without IOCTL_VADIDI_STOP; records no driver takes outside a session;
-// calls that failed (they changed nothing).
+// process ends without IOCTL_VADIDI_STOP; calls that failed (they changed nothing).
 #pragma once
 #include <win32/registry_watch.h>
 

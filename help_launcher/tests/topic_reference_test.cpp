@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(IdForm, TopicReferenceTest,
                          ::testing::Values(TopicCase{"DSK_HELP IDH_00042 XY", true, "42", "XYDSK_HELP.HLP"},
                                            TopicCase{"  DSK_HELP IDH_42 XY", true, "42", "XYDSK_HELP.HLP"},
                                            TopicCase{"DSK_HELP IDH_42  XY", true, "42", " XYDSK_HELP.HLP"},
+                                           // No number is the number 0, as zeros alone are.
                                            TopicCase{"DSK_HELP IDH_0000 XY", true, "0", "XYDSK_HELP.HLP"},
+                                           TopicCase{"DSK_HELP IDH_ XY", true, "0", "XYDSK_HELP.HLP"},
                                            TopicCase{"DSK_HELP IDH_4200 XY", true, "4200", "XYDSK_HELP.HLP"},
                                            // Whatever the four skipped characters are.
                                            TopicCase{"MY_HELP ABCD7 Z", true, "7", "ZMY_HELP.HLP"},
@@ -61,7 +63,6 @@ INSTANTIATE_TEST_SUITE_P(IdForm, TopicReferenceTest,
                                            TopicCase{"DSK_HELP IDH_", false, "", ""},
                                            TopicCase{"DSK_HELP IDH_42", false, "", ""},
                                            TopicCase{"DSK_HELP IDH_42 ", false, "", ""},
-                                           TopicCase{"DSK_HELP IDH_ XY", false, "", ""},
                                            TopicCase{"DSK_HELP IDH_" + std::string(300, '9') + " XY", false, "", ""}));
 
 INSTANTIATE_TEST_SUITE_P(NeitherForm, TopicReferenceTest,

@@ -29,11 +29,13 @@ CChangeDetection::CChangeDetection(LPCSTR lpszProgramDir, BOOL bSleep)
 DWORD CChangeDetection::StartMonitoring() {
     if (m_bSleep) return MONITORING_STARTED;
     if (!m_driver.Open(m_szProgramDir)) return MONITORING_NO_DRIVER;
-    m_log.ReadCounters();
     m_driver.EnableReporting(FALSE);
     m_bAcknowledge = FALSE;
+    m_logLock.Enter();
+    m_log.ReadCounters();
     ReplayDriverLog(REPLAY_KEY_SHUTDOWN, m_handler);
     ReplayDriverLog(REPLAY_KEY_STARTUP, m_handler);
+    m_logLock.Leave();
     m_log.WriteCompanyMark();
     s_pListening = this;
     DWORD dwError = m_watcher.Start(m_driver, EventRoutine);
@@ -50,7 +52,9 @@ void CChangeDetection::StopMonitoring() {
     // What the driver queued before it stopped is logged before the counters are written,
     // so that the log is complete and the watcher no longer writes to it.
     m_watcher.WaitUntilIdle();
+    m_logLock.Enter();
     m_log.WriteCounters();
+    m_logLock.Leave();
     m_log.WriteCompanyMark();
 }
 
@@ -59,6 +63,8 @@ void WINAPI CChangeDetection::EventRoutine(ULONG_PTR dwRecord) {
 }
 
 void CChangeDetection::HandleDriverRecord(ULONG_PTR dwRecord) {
+    m_logLock.Enter();
     m_handler.HandleEvent(CRegistryEventRecord(reinterpret_cast<const BYTE*>(dwRecord), kDriverRecordExtent));
+    m_logLock.Leave();
     if (m_bAcknowledge) m_driver.ReleaseEvent(dwRecord);
 }

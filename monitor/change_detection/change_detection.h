@@ -9,6 +9,7 @@
 #include "change_log.h"
 #include "driver_channel.h"
 #include "event_routine.h"
+#include "monitor/win16_lock.h"
 #include "watcher_thread.h"
 
 // Answers of StartMonitoring, beside the watcher's 20003 to 20005.
@@ -27,6 +28,7 @@ public:
     // watcher thread listen. MONITORING_STARTED or an error code. Once per process.
     DWORD StartMonitoring();
     // Tells the driver to stop and writes the counters back. It may be called again.
+    // Called outside the Win16 lock: the watcher takes it for what it still logs.
     void StopMonitoring();
 
     // The event routine: the driver's queued call with the address of a record.
@@ -42,6 +44,8 @@ private:
     CRegistryEventHandler m_handler;
     CDriverChannel m_driver;
     CWatcherThread m_watcher;
+    // Held while the log is written, so that no snapshot takes it half written.
+    CWin16Lock m_logLock;
     // Set while records come from the driver, which wants them back; clear while the
     // replayed ones are handled.
     std::atomic<BOOL> m_bAcknowledge;

@@ -35,6 +35,9 @@ void CChangeLog::ReadCounters() {
 }
 
 void CChangeLog::WriteCounters() {
+    // A log that a snapshot took has no records left to count; counters alone would
+    // make a log of a header that reads as changes. The next record starts a new one.
+    if (GetFileAttributesA(m_szLogPath) == INVALID_FILE_ATTRIBUTES) return;
     WriteCounter(REGLOG_MAX_PATH_LEN, m_dwMaxPathLen);
     WriteCounter(REGLOG_MAX_VALUE_LEN, m_dwMaxValueLen);
     WriteCounter(REGLOG_LOG_COUNT, m_dwLogCount);

@@ -20,7 +20,7 @@ public:
 
     // Reads "LogCount", "MaxPathLen" and "MaxValueLen" of section "RM".
     void ReadCounters();
-    // Writes all three counters back.
+    // Writes all three counters back, into the log there is: none is made for them.
     void WriteCounters();
 
     void LogCreateKey(LPCSTR lpszPath);

@@ -59,6 +59,17 @@ TEST_F(ChangeLogCountersTest, ALogTakenAwayDuringTheSessionGoesOnWithTheNextNumb
     EXPECT_EQ(LogValue("RM", "LogCount"), "2");
 }
 
+TEST_F(ChangeLogCountersTest, CountersWrittenAfterTheLogWasTakenMakeNoLog) {
+    Log().ReadCounters();
+    Handle(CreateKey(kLocalMachine, "Software\\A", kKey));
+    Log().WriteCounters();
+    Log().WriteCompanyMark();        // a stop: the counters are on disk
+    ASSERT_TRUE(DeleteFileA(kLog));  // as a snapshot stores and deletes it
+    Log().WriteCounters();
+    Log().WriteCompanyMark();
+    EXPECT_EQ(GetFileAttributesA(kLog), INVALID_FILE_ATTRIBUTES) << "a header alone would read as changes";
+}
+
 TEST_F(ChangeLogCountersTest, TheCompanyMarkFollowsTheLogsPendingWrites) {
     Log().ReadCounters();
     Handle(CreateKey(kLocalMachine, "Software\\A", kKey));

@@ -56,12 +56,16 @@ TEST_F(CompareTest, TheFirstCheckThatFailsGivesTheVerdict) {
         const char* what;
         bool liveGone, liveIsFolder, backupGone, backupIsFolder, nothingBackedUp;
         DWORD expected;
+        bool liveEmptied = false;
     };
     const Case cases[] = {
         {"live file and backup gone", true, false, true, false, false, COMP_ERROR_NO_CURRENT_FILE},
         {"live file gone, nothing backed up", true, false, false, false, true, COMP_ERROR_NO_CURRENT_FILE},
         {"a folder where the live file was", true, true, false, false, false, COMP_ERROR_NO_CURRENT_FILE},
         {"nothing backed up, no backup file", false, false, true, false, true, COMP_CHANGED},
+        // As good as missing still: backing it up would record it as missing again.
+        {"nothing backed up, the live file empty", false, false, true, false, true, COMP_UNCHANGED, true},
+        {"an emptied file whose backup is gone", false, false, true, false, false, COMP_ERROR_NO_BACKUP_FILE, true},
         {"unchanged file, backup gone", false, false, true, false, false, COMP_ERROR_NO_BACKUP_FILE},
         {"a folder where the backup was", false, false, true, true, false, COMP_ERROR_NO_BACKUP_FILE},
     };
@@ -81,6 +85,7 @@ TEST_F(CompareTest, TheFirstCheckThatFailsGivesTheVerdict) {
             ASSERT_TRUE(CreateDirectoryA(backup.c_str(), nullptr)) << c.what;
         }
         if (c.nothingBackedUp) component.SetFileExist(0);
+        if (c.liveEmptied) WriteLiveFile("", kNextMorning);
         component.Compare();
         EXPECT_EQ(component.GetErrorCode(), c.expected) << c.what;
         TearDown();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hivler.h"
+#include "reg_change_restorer.h"
 #include "reg_change_viewer.h"
 #include "registry_test.h"
 #include "testing/change_log_writer.h"
@@ -58,6 +59,27 @@ TEST_F(RegChangeTest, StoredLogIsReplayedThroughTheRegistry) {
     EXPECT_EQ(dwType, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(abFlags), cbFlags), std::string("\x01\x02\xFF", 3));
     EXPECT_FALSE(HostFileExists("C:\\WINDOWS\\QVTEMP\\00000007.QVB"));
+}
+
+// A log stored before its snapshot knew that nothing was left of it: an index that
+// counts no record replays and lists to nothing, and fails nothing.
+TEST_F(RegChangeTest, AStoredLogWithNothingLeftReplaysToNothing) {
+    {
+        w95::ChangeLogWriter log(kLiveLog);
+        log.CreateValue(kMachineKey, "Name", w95::RegData::String("soon"));
+        log.DeleteValue(kMachineKey, "Name", w95::RegData::String("soon"));
+        log.Stop();
+    }
+    ASSERT_EQ(LOWORD(ParseRegistryOutPut(kLiveLog)), HIVLER_SUCCESS);
+    ASSERT_EQ(GetPrivateProfileIntA("RPC", "SecCount", -1, kLiveLog), 0u);
+    const std::string before = ReadString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Replay", "Name");
+    CRegChangeRestorer restorer(kLiveLog);
+    EXPECT_EQ(restorer.GetErrorCode(), REGLOG_ERROR_NONE);
+    EXPECT_EQ(restorer.WalkLog(), 1);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Replay", "Name"), before);
+    CRegChangeViewer viewer(kLiveLog);
+    EXPECT_EQ(viewer.GetErrorCode(), REGLOG_ERROR_NONE);
+    EXPECT_EQ(viewer.WalkLog(), 1);
 }
 
 TEST_F(RegChangeTest, ReplayStopsAtTheFirstFailingRecord) {

@@ -1,5 +1,6 @@
 // The registry component's backup, restore of a group's start, and deletion, on real
 // hives and change logs.
+#include <functional>
 #include <memory>
 
 #include "component_factory.h"
@@ -93,6 +94,50 @@ TEST_F(RegistryComponentTest, LaterSnapshotWithoutChangesStoresNothing) {
             EXPECT_TRUE(HostFileExists(kLiveLog));  // not consumed
             ASSERT_TRUE(DeleteFileA(kLiveLog));
         }
+    }
+}
+
+// Changes that cancel out leave a consolidated log with nothing to replay: the snapshot
+// stores no log and its registry counts as unchanged, so that it restores.
+TEST_F(RegistryComponentTest, ALogWhoseChangesAllCancelOutStoresNothingAndRestores) {
+    const char* key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Passing";
+    struct Case {
+        const char* name;
+        std::function<void(w95::ChangeLogWriter&)> write;
+    } cases[] = {
+        {"a value created and deleted again",
+         [&](w95::ChangeLogWriter& log) {
+             log.CreateValue(key, "Name", w95::RegData::String("soon"));
+             log.DeleteValue(key, "Name", w95::RegData::String("soon"));
+         }},
+        {"a key created, given a value and deleted",
+         [&](w95::ChangeLogWriter& log) {
+             log.CreateKey(key);
+             log.CreateValue(key, "Name", w95::RegData::String("soon"));
+             log.DeleteKey(key);
+         }},
+    };
+    int snapshot = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            w95::ChangeLogWriter log(kLiveLog);
+            c.write(log);
+            log.Stop();
+        }
+        TestableRegistryComponent component(0);
+        component.IsCurrentFileExist();
+        component.Compare();
+        EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_CHANGED)) << "the log had records";
+        std::string location = MakeSnapshotDir(snapshot++);
+        ASSERT_TRUE(component.Backup(location.c_str(), 0));
+        EXPECT_EQ(component.GetReservedData() & REGCOMP_UNCHANGED_BIT, 1u);
+        EXPECT_FALSE(HostFileExists(std::string(kDataDir) + location + "\\00000007.QVB"));
+        EXPECT_FALSE(HostFileExists(kLiveLog)) << "the log was used up";
+        EXPECT_EQ(component.Restore(), 1) << component.GetErrorCode();
+        component.CompareContents();
+        EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_UNCHANGED));
+        EXPECT_EQ(component.Delete(), 1);
     }
 }
 

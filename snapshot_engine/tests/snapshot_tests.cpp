@@ -267,6 +267,21 @@ TEST_F(SnapshotTest, DeletingTheCatalogueWaitsForItsLastRecordUnlessForced) {
     EXPECT_FALSE(HostFileExists(kCatalogue));
 }
 
+TEST_F(SnapshotTest, ACatalogueThatCannotBeDeletedSaysSo) {
+    CSnapshot snapshot(kDataDir);
+    snapshot.SetLocation(kLocation);
+    for (int bForce : {1, 0}) {
+        ASSERT_TRUE(snapshot.CreateComponentFile());
+        ASSERT_TRUE(SetFileAttributesA(kCatalogue.c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(snapshot.DeleteComponentFile(bForce), 0) << bForce;
+        EXPECT_EQ(snapshot.GetErrorCode(), static_cast<DWORD>(SNAP_ERROR_DELETE_CATALOGUE)) << bForce;
+        EXPECT_TRUE(HostFileExists(kCatalogue)) << bForce;
+        ASSERT_TRUE(SetFileAttributesA(kCatalogue.c_str(), FILE_ATTRIBUTE_NORMAL));
+        EXPECT_EQ(snapshot.DeleteComponentFile(1), 1) << bForce;
+        MakeSnapshotDir(12);
+    }
+}
+
 TEST_F(SnapshotTest, TheSnapshotTakesTheDateAndTimeOfItsCatalogue) {
     CSnapshot snapshot(kDataDir);
     snapshot.SetLocation(kLocation);

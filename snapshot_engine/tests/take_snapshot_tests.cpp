@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kWinIni = "C:\\WINDOWS\\WIN.INI";
 constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
+constexpr const char* kConfigSys = "C:\\CONFIG.SYS";
 const std::vector<DWORD> kDefaultSet = {3, 8, 1, 5, 6, 7};
 const std::vector<DWORD> kTrackedFiles = {3, 8, 1, 5, 6};
 
@@ -52,6 +53,7 @@ TEST_F(TakeSnapshotTest, TheSecondDecisionSaysWhetherAndWhyASnapshotIsDue) {
         int due;
         DWORD code;
         const char* description;
+        std::vector<std::string> emptyAtFirst = {};  // so missing from the first snapshot
     };
     const Case cases[] = {
         {"nothing changed", {}, {}, {}, 0, COMP_UNCHANGED, ""},
@@ -72,6 +74,22 @@ TEST_F(TakeSnapshotTest, TheSecondDecisionSaysWhetherAndWhyASnapshotIsDue) {
          1,
          COMP_CHANGED,
          "Changes in CONFIG.SYS MSDOS.SYS AUTOEXEC.BAT WIN.INI SYSTEM"},
+        {"an empty file, missing from the first snapshot, is no change",
+         {},
+         {},
+         {},
+         0,
+         COMP_UNCHANGED,
+         "",
+         {kConfigSys}},
+        {"an empty file is not named beside a changed one",
+         {kWinIni},
+         {},
+         {},
+         1,
+         COMP_CHANGED,
+         "Changes in WIN.INI",
+         {kConfigSys}},
         {"a newly tracked network file, with a changed one",
          {kWinIni},
          {"C:\\NWCLIENT\\NET.CFG"},
@@ -81,6 +99,7 @@ TEST_F(TakeSnapshotTest, TheSecondDecisionSaysWhetherAndWhyASnapshotIsDue) {
          "New Track File(s) : NET.CFG"},
     };
     for (const Case& c : cases) {
+        for (const std::string& path : c.emptyAtFirst) WriteHostFile(path, "");
         ASSERT_TRUE(Take(nullptr, 1).snapshot) << c.what;
         for (const std::string& path : c.tracked) {
             WriteHostFile(path, "Link Driver NE2000\r\n");
@@ -278,6 +297,17 @@ TEST_F(TakeSnapshotTest, AnEmptyTrackFileGivesTheTrackManagersCode) {
     EXPECT_EQ(taker.ShouldWeTakeSnapshot(1), 0);
     EXPECT_GE(taker.GetErrorCode(), 2000u);
     EXPECT_EQ(taker.JustDoIt("00000001.QVS", 1), nullptr);
+}
+
+TEST_F(TakeSnapshotTest, ADamagedTrackFileGivesItsDamageRatherThanNothingTracked) {
+    ASSERT_TRUE(Take(nullptr, 1).snapshot);
+    Change(kWinIni);
+    const std::string path = std::string(kDataDir) + "QVTRACK.DAT";
+    WriteHostFile(path, ReadHostFile(path).substr(0, 700));
+    std::unique_ptr<CSnapshot> previous = Read(1);
+    CTakeSnapshot taker(kDataDir, previous.get());
+    EXPECT_EQ(taker.ShouldWeTakeSnapshot(0), 0);
+    EXPECT_EQ(taker.GetErrorCode(), 2000u + ERROR_FILE_CORRUPT);
 }
 
 }  // namespace

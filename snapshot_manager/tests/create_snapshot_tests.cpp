@@ -4,6 +4,7 @@
 
 #include <win32/win32.h>
 
+#include "TrackFile.h"
 #include "component_errors.h"
 #include "manager_test.h"
 
@@ -136,10 +137,47 @@ TEST_F(CreateSnapshotTest, AComparisonThatCannotBeTrustedIsAFailureNotNoChange) 
     EXPECT_EQ(RecordIDs(), (Ids{1}));
 }
 
+TEST_F(CreateSnapshotTest, NothingTrackedIsNothingToRecordAndNoFailure) {
+    ASSERT_EQ(Take(), 1);
+    ChangeTrackedFile();
+    CTrackFile tracked(kDataDir);
+    ASSERT_TRUE(tracked.Create(CFileManager::MODE_READWRITE));
+    EXPECT_EQ(Take(), 1);
+    EXPECT_EQ(m_dwLastError, 0u);
+    EXPECT_EQ(RecordIDs(), (Ids{1}));
+    EXPECT_EQ(DWORD{Control(CONTROL_TAG_SHOT).dwNextID}, 2u);
+}
+
+// Damaged: cut inside a record, as a file left half written would be.
+TEST_F(CreateSnapshotTest, ADamagedSnapshotListOrTrackFileFailsTheTakeAndIsLeftAsItIs) {
+    struct Case {
+        const char* file;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"QVSNAPS.DAT", 5000u + ERROR_FILE_CORRUPT},
+        {"QVTRACK.DAT", 5000u + 2000u + ERROR_FILE_CORRUPT},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Take(), 1) << c.file;
+        ChangeTrackedFile();
+        const std::string path = std::string(kDataDir) + c.file;
+        const std::string damaged = ReadHostFile(path).substr(0, 150);
+        WriteHostFile(path, damaged);
+        EXPECT_EQ(Take(), 0) << c.file;
+        EXPECT_EQ(m_dwLastError, c.expected) << c.file;
+        EXPECT_EQ(ReadHostFile(path), damaged) << c.file;
+        EXPECT_FALSE(SnapshotDirectoryExists(2)) << c.file;
+        EXPECT_EQ(DWORD{Control(CONTROL_TAG_SHOT).dwNextID}, 2u) << c.file;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(CreateSnapshotTest, ASnapshotWhoseRecordCannotBeAddedIsAFailureAndLeavesWithTheList) {
     TestableManager manager;
-    ASSERT_TRUE(DeleteFileA("C:\\QVDATA\\QVSNAPS.DAT"));
-    ASSERT_TRUE(CreateDirectoryA("C:\\QVDATA\\QVSNAPS.DAT", nullptr));
+    // The list reads, but no change of it can be written.
+    ASSERT_TRUE(CreateDirectoryA("C:\\QVDATA\\QVSNAPS.$$$", nullptr));
     EXPECT_EQ(manager.TakeSnapshot(0), 0);
     EXPECT_GT(manager.GetErrorCode(), 5000u);
     EXPECT_EQ(manager.GetRealSnapshotCount(), 1);

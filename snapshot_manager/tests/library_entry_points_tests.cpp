@@ -111,8 +111,22 @@ TEST_F(EntryPointsTest, InstallingOverACompleteDirectoryKeepsItsFilesAndOnlySnap
     EXPECT_EQ(ReadHostFile(DataFile("QVTRACK.DAT")), tracks);
 }
 
+TEST_F(EntryPointsTest, ADamagedTrackFileIsNeverReplacedByTheDefaultSet) {
+    ASSERT_NE(InstallQuivane(kDataDir), 0);
+    const std::string damaged = ReadHostFile(DataFile("QVTRACK.DAT")).substr(0, 100);
+    WriteHostFile(DataFile("QVTRACK.DAT"), damaged);
+    ASSERT_EQ(DeleteFileA(DataFile("QVSNAPS.DAT").c_str()), TRUE);  // so that opening repairs the directory
+    HQUIVANE handle = nullptr;
+    EXPECT_EQ(OpenQuivane(&handle), 999u);
+    EXPECT_EQ(ReadHostFile(DataFile("QVTRACK.DAT")), damaged);
+    EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(EntryPointsTest, FailuresAndNullHandles) {
     EXPECT_EQ(TakeSnapshot(nullptr, 0), 41u);
+    char text[64] = "unchanged";
+    EXPECT_EQ(GetQuivaneErrorText(nullptr, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "");
     EXPECT_EQ(CloseQuivane(nullptr), 0u);
     EXPECT_FALSE(HostFileExists(kDataDir));
 

@@ -89,9 +89,10 @@ DWORD CFileManager::GetTotalRecords(UINT uRecordSize) {
         m_dwErrorCode = ERROR_INVALID_PARAMETER;
         return 0;
     }
-    DWORD size = 0;
-    if (!datbox::ReadFileSize(m_szFileName, size, m_dwErrorCode)) return 0;
-    return size / uRecordSize;
+    // Counted from the records themselves, so that a damaged file counts none.
+    RecordImage image;
+    if (!LoadRecords(uRecordSize, image)) return 0;
+    return static_cast<DWORD>(image.size() / uRecordSize);
 }
 
 int CFileManager::Write(LPCVOID lpRecord, UINT uRecordSize, DWORD dwMoveMethod) {
@@ -115,7 +116,6 @@ int CFileManager::GetFirst(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos) {
         return 0;
     }
     if (!LoadRecords(uRecordSize, m_walk)) return 0;
-    m_walk.resize(m_walk.size() - m_walk.size() % uRecordSize);
     m_uWalkRecordSize = uRecordSize;
     *pdwPos = 0;
     return GetNext(lpRecord, uRecordSize, pdwPos);
@@ -134,6 +134,9 @@ int CFileManager::GetNext(LPVOID lpRecord, UINT uRecordSize, DWORD* pdwPos) {
         }
         std::memcpy(lpRecord, m_walk.data() + *pdwPos, uRecordSize);
     } else if (!datbox::ReadRecordAt(m_szFileName, *pdwPos, uRecordSize, lpRecord, m_dwErrorCode)) {
+        return 0;
+    } else if (!IsRecordSound(static_cast<const BYTE*>(lpRecord), uRecordSize)) {
+        m_dwErrorCode = ERROR_FILE_CORRUPT;
         return 0;
     }
     *pdwPos += uRecordSize;
@@ -166,7 +169,18 @@ bool CFileManager::BeginOperation(bool bWrites) {
 }
 
 bool CFileManager::LoadRecords(UINT uRecordSize, RecordImage& image) {
-    return datbox::ReadWholeRecords(m_szFileName, uRecordSize, image, m_dwErrorCode);
+    if (!datbox::ReadWholeRecords(m_szFileName, uRecordSize, image, m_dwErrorCode)) return false;
+    for (size_t offset = 0; offset < image.size(); offset += uRecordSize) {
+        if (!IsRecordSound(image.data() + offset, uRecordSize)) {
+            m_dwErrorCode = ERROR_FILE_CORRUPT;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CFileManager::IsRecordSound(const BYTE*, UINT) const {
+    return true;
 }
 
 bool CFileManager::StoreRecords(const RecordImage& image) {

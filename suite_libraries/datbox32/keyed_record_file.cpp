@@ -29,7 +29,9 @@ DWORD CKeyedRecordFile::GetTotalRecords() {
 }
 
 int CKeyedRecordFile::RemoveAll() {
-    return BeginOperation(true) && StoreRecords(RecordImage());
+    // A damaged file is not emptied either: only Create starts it anew.
+    RecordImage image;
+    return BeginOperation(true) && LoadRecords(m_uRecordSize, image) && StoreRecords(RecordImage());
 }
 
 int CKeyedRecordFile::Remove(DWORD dwObjectID) {

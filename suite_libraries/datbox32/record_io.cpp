@@ -5,6 +5,8 @@
 
 #include <win32/kernel.h>
 
+#include "FileManager.h"
+
 namespace datbox {
 
 namespace {
@@ -74,15 +76,6 @@ DWORD LastErrorOr(DWORD fallback) {
     return error != ERROR_SUCCESS ? error : fallback;
 }
 
-bool ReadFileSize(LPCSTR path, DWORD& size, DWORD& error) {
-    OpenFile file(OpenForReading(path));
-    if (!file.IsOpen()) {
-        error = LastErrorOr(ERROR_CANTOPEN);
-        return false;
-    }
-    return SizeOf(file, size, error);
-}
-
 bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DWORD& error) {
     OpenFile file(OpenForReading(path));
     DWORD size = 0;
@@ -91,22 +84,28 @@ bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DW
         return false;
     }
     if (!SizeOf(file, size, error)) return false;
-    DWORD wholeBytes = size - size % recordSize;
+    if (size % recordSize != 0) {
+        error = ERROR_FILE_CORRUPT;
+        return false;
+    }
     try {
         image.clear();
-        image.reserve(static_cast<size_t>(wholeBytes) + recordSize);
-        image.resize(wholeBytes);
+        image.reserve(static_cast<size_t>(size) + recordSize);
+        image.resize(size);
     } catch (const std::bad_alloc&) {
         error = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
     DWORD read = 0;
-    if (wholeBytes > 0 && !ReadFile(file.Get(), image.data(), wholeBytes, &read, nullptr)) {
+    if (size > 0 && !ReadFile(file.Get(), image.data(), size, &read, nullptr)) {
         error = LastErrorOr(ERROR_CANTREAD);
         return false;
     }
-    // A file that shrank under us keeps the whole records that were read.
-    image.resize(read - read % recordSize);
+    // Files are replaced, never changed in place, so what was opened is read whole.
+    if (read != size) {
+        error = ERROR_CANTREAD;
+        return false;
+    }
     return true;
 }
 
@@ -118,6 +117,10 @@ bool ReadRecordAt(LPCSTR path, DWORD pos, UINT recordSize, LPVOID record, DWORD&
         return false;
     }
     if (!SizeOf(file, size, error)) return false;
+    if (size % recordSize != 0) {
+        error = ERROR_FILE_CORRUPT;
+        return false;
+    }
     if (static_cast<ULONGLONG>(pos) + recordSize > size) {
         error = ERROR_HANDLE_EOF;
         return false;

@@ -65,6 +65,31 @@ TEST_F(TrackManagerTest, FailuresReadTwoThousandAndUpAndASuccessClearsThem) {
     EXPECT_EQ(manager.GetErrorCode(), 0u);
 }
 
+TEST_F(TrackManagerTest, ADamagedTrackFileIsNeitherReadNorTakenForAnEmptyOne) {
+    {
+        CTrackObjectManager writer(kDataDir);
+        ASSERT_TRUE(writer.CreateFileA());
+        ASSERT_NE(Add(writer, 3, "C:\\CONFIG.SYS"), nullptr);
+        ASSERT_NE(Add(writer, 5, "C:\\WINDOWS\\WIN.INI", TRACK_TYPE_INI), nullptr);
+        ASSERT_EQ(writer.WriteTrackObjectsToFile(), 1);
+    }
+    const std::string path = std::string(kDataDir) + "QVTRACK.DAT";
+    const std::string cut = ReadHostFile(path).substr(0, sizeof(tagTRACKINFO) + 100);
+    WriteHostFile(path, cut);
+    const DWORD kDamaged = 2000u + ERROR_FILE_CORRUPT;
+
+    CTrackObjectManager manager(kDataDir);
+    EXPECT_EQ(manager.GetTrackObjects(), 0);
+    EXPECT_EQ(manager.GetErrorCode(), kDamaged) << "not 2018: the file has records, only they cannot be read";
+    EXPECT_EQ(manager.GetFirst(), nullptr);
+    EXPECT_FALSE(manager.IsTrackFileEmpty());
+    EXPECT_EQ(manager.GetErrorCode(), kDamaged);
+    ASSERT_NE(Add(manager, 5, "C:\\WINDOWS\\WIN.INI", TRACK_TYPE_INI), nullptr);
+    EXPECT_EQ(manager.WriteTrackObjectsToFile(), 0);
+    EXPECT_EQ(manager.GetErrorCode(), kDamaged);
+    EXPECT_EQ(ReadHostFile(path), cut) << "nothing was written over it";
+}
+
 TEST_F(TrackManagerTest, RemovalGoesByIDAndSparesTheBuiltIns) {
     CTrackObjectManager manager(kDataDir);
     const std::pair<DWORD, int> removable[] = {{1, 0}, {8, 0}, {9, 1}, {4000, 1}};

@@ -14,9 +14,10 @@ TEST_F(TimeloomCommandLineTest, HelpListsTheCommands) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("usage: TIMELOOM [--yes] COMMAND [ARGUMENTS...]\n", 0), 0u) << help.out;
-    for (const char* command : {"list", "show ID", "diff ID NAME", "take", "preserve ID...", "describe ID TEXT",
-                                "delete ID...", "keep [N]", "restore ID [NAME]"})
+    for (const char* command : {"list", "show ID", "diff ID NAME", "take [--new-group]", "preserve ID...",
+                                "describe ID TEXT", "delete ID...", "keep [N]", "restore ID [NAME]"})
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    EXPECT_NE(help.out.find("\n  --new-group  "), std::string::npos) << "the way on after a lost backup";
     EXPECT_EQ(Timeloom({"delete", "-h"}).out, help.out);
 
     w95::HostCommandResult nothing = Timeloom({});

@@ -1,5 +1,9 @@
 // TIMELOOM.EXE on the snapshot list: taking, listing, marking, describing, and how
 // many snapshots are kept.
+#include <thread>
+
+#include <win32/win32.h>
+
 #include "timeloom_machine.h"
 
 namespace timeloom_test {
@@ -17,6 +21,89 @@ TEST_F(TimeloomListTest, TakeTakesASnapshotOnlyWhenSomethingChanged) {
     ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\n");
     w95::HostCommandResult changed = Timeloom({"take"});
     EXPECT_EQ(changed.out, "Took snapshot 2: Changes in WIN.INI\n") << changed.err;
+}
+
+TEST_F(TimeloomListTest, ALostBackupIsNamedAndANewGroupLetsTheHistoryGoOn) {
+    ASSERT_EQ(Take(), 1u);
+    ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\n");
+    ASSERT_EQ(Take(), 2u);
+    // SYSTEM.INI is unchanged since snapshot 1: snapshot 2 shares snapshot 1's backup.
+    ASSERT_TRUE(DeleteFileA((std::string(kDataDir) + "00000001.QVS\\00000006.QVB").c_str()));
+    ChangeFile(kWinIni, "[windows]\r\nload=WRITE.EXE\r\n");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        w95::HostCommandResult stalled = Timeloom({"take"});
+        EXPECT_EQ(stalled.exitCode, 1);
+        EXPECT_EQ(stalled.out, "");
+        EXPECT_EQ(stalled.err,
+                  "timeloom: no snapshot could be taken: The backup of C:\\WINDOWS\\SYSTEM.INI that snapshot 1 "
+                  "keeps is missing from the Timeloom data directory, so Timeloom cannot tell what changed in that "
+                  "file and takes no snapshot. To go on, start a new group of snapshots with full copies of every "
+                  "file: TIMELOOM take --new-group (error 9204)\n");
+    }
+    w95::HostCommandResult fresh = Timeloom({"take", "--new-group"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(fresh.out, "Took snapshot 3: New group: full copies of every file\n");
+    const std::string newest = Lines(Timeloom({"list"}).out).at(1);
+    EXPECT_EQ(newest.substr(0, 2), "3 ");
+    EXPECT_NE(newest.find(" -G "), std::string::npos) << newest;
+    ChangeFile(kWinIni, "[windows]\r\nload=PAINT.EXE\r\n");
+    EXPECT_EQ(Timeloom({"take"}).out, "Took snapshot 4: Changes in WIN.INI\n");
+    EXPECT_EQ(Timeloom({"list", "--new-group"}).exitCode, 2) << "it goes with take alone";
+}
+
+TEST_F(TimeloomListTest, TwoTakesAtOnceTakeTurnsAndStoreAChangeOnce) {
+    ASSERT_EQ(Take(), 1u);
+    for (int round = 0; round < 4; ++round) {
+        ChangeFile(kWinIni, "[windows]\r\nload=ROUND" + std::to_string(round) + ".EXE\r\n");
+        w95::HostCommandResult other;
+        std::thread second([&] { other = Timeloom({"take"}); });
+        w95::HostCommandResult first = Timeloom({"take"});
+        second.join();
+        for (const w95::HostCommandResult* take : {&first, &other}) EXPECT_EQ(take->exitCode, 0) << take->err;
+        // One of the two took the change; the other found nothing left to take.
+        const std::string taken = "Took snapshot " + std::to_string(round + 2) + ": Changes in WIN.INI\n";
+        const std::string nothing = "Nothing tracked changed since the newest snapshot; no snapshot was taken.\n";
+        EXPECT_TRUE((first.out == taken && other.out == nothing) || (first.out == nothing && other.out == taken))
+            << first.out << first.err << other.out << other.err;
+    }
+    EXPECT_EQ(Lines(Timeloom({"list"}).out).size(), 6u);
+}
+
+TEST_F(TimeloomListTest, ADamagedSnapshotListOrTrackFileIsReportedAndLeftAsItIs) {
+    ASSERT_EQ(Take(), 1u);
+    ChangeFile(kWinIni, "[windows]\r\nload=NOTEPAD.EXE\r\n");
+    struct Case {
+        const char* file;
+        std::vector<std::string> command;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"QVSNAPS.DAT",
+         {"list"},
+         "timeloom: the snapshot list cannot be read: The snapshot list QVSNAPS.DAT in the Timeloom data directory is "
+         "damaged."},
+        {"QVSNAPS.DAT",
+         {"take"},
+         "timeloom: the snapshot list cannot be read: The snapshot list QVSNAPS.DAT in the Timeloom data directory is "
+         "damaged."},
+        {"QVTRACK.DAT",
+         {"take"},
+         "timeloom: no snapshot could be taken: The list of tracked files QVTRACK.DAT in the Timeloom data directory "
+         "is damaged."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(kDataDir) + c.file;
+        const std::string whole = ReadHostFile(path);
+        const std::string damaged = whole.substr(0, whole.size() - 10);
+        WriteHostFile(path, damaged);
+        w95::HostCommandResult result = Timeloom(c.command);
+        EXPECT_EQ(result.exitCode, 1) << c.file;
+        EXPECT_EQ(result.out, "") << c.file;
+        EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
+        EXPECT_EQ(ReadHostFile(path), damaged) << c.file;
+        EXPECT_FALSE(HostFileExists(std::string(kDataDir) + "00000002.QVS")) << c.file;
+        WriteHostFile(path, whole);
+    }
 }
 
 TEST_F(TimeloomListTest, ListShowsTheNewestFirstWithDatesTimesAndMarks) {

@@ -1,6 +1,6 @@
-// Records that no monitor takes: kept under HKEY_LOCAL_MACHINE\RMLogStart before the
-// session's monitor loads the driver, under \RMLogShut after it stopped or ended, and
-// nowhere outside a session or on a machine where the driver never ran.
+// Records that no monitor takes: kept under HKEY_LOCAL_MACHINE\RMLogStart while no
+// session runs and before the session's monitor loads the driver, under \RMLogShut after
+// it stopped or ended, and nowhere on a machine where the driver never ran.
 #include <algorithm>
 #include <string>
 
@@ -57,7 +57,7 @@ TEST_F(ReplayKeysTest, AfterTheStopHeldAndLaterRecordsGoUnderRMLogShut) {
 
 TEST_F(ReplayKeysTest, TheKeyFollowsTheSessionAndItsMonitor) {
     LoadDriverOnce();
-    ChangeKey("Offline");  // no session: Windows is not running
+    DWORD offline = ChangeKey("Offline");  // no session: Windows is not running
     Boot();
     DWORD early = ChangeKey("Early");
     ASSERT_TRUE(LoadDriver());
@@ -76,9 +76,12 @@ TEST_F(ReplayKeysTest, TheKeyFollowsTheSessionAndItsMonitor) {
     EXPECT_EQ(shut, ChangeKeyRecords("Late", late));
     // The session's own programs (the leader reading its start-up keys) are there too.
     std::vector<Record> start = ReplayRecords(kStart);
+    std::vector<Record> offlineRecords = ChangeKeyRecords("Offline", offline);
+    EXPECT_TRUE(start.size() >= offlineRecords.size() &&
+                std::equal(offlineRecords.begin(), offlineRecords.end(), start.begin()))
+        << "a change while Windows is not running comes first, for the next session's monitor";
     EXPECT_TRUE(ContainsRun(start, ChangeKeyRecords("Early", early)));
     EXPECT_TRUE(EndsWith(start, ChangeKeyRecords("NextBoot", nextBoot))) << "a restart is a new session";
-    EXPECT_FALSE(MentionsKey(start, "Offline"));
     EXPECT_FALSE(MentionsKey(start, "Heard")) << "what the monitor took is not kept";
 }
 

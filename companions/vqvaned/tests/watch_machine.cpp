@@ -45,6 +45,14 @@ DWORD WINAPI Watch(LPVOID parameter) {
     return 0;
 }
 
+// A handle closed when it goes out of scope, if it was opened.
+struct ClosedAtEnd {
+    HANDLE handle;
+    ~ClosedAtEnd() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+};
+
 }  // namespace
 
 void WatchMachine::SetUp() {
@@ -155,7 +163,12 @@ DWORD WatchMachine::ChangeKey(const std::string& name) const {
     return handles.size() == 1 ? handles[0] : 0;
 }
 
-std::vector<Record> WatchMachine::ReplayRecords(const char* key) {
+HANDLE WatchMachine::HoldDriverForReading() const {
+    return m_driver == INVALID_HANDLE_VALUE && ChannelExists() ? OpenDriver() : INVALID_HANDLE_VALUE;
+}
+
+std::vector<Record> WatchMachine::ReplayRecords(const char* key) const {
+    const ClosedAtEnd held{HoldDriverForReading()};
     std::vector<Record> records;
     size_t subKeys = ReplaySubKeySizes(key).size();
     for (size_t i = 1; i <= subKeys; ++i) {
@@ -175,28 +188,31 @@ std::vector<Record> WatchMachine::ReplayRecords(const char* key) {
     return records;
 }
 
-std::vector<DWORD> WatchMachine::ReplaySubKeySizes(const char* key) {
+std::vector<DWORD> WatchMachine::ReplaySubKeySizes(const char* key) const {
+    const ClosedAtEnd held{HoldDriverForReading()};
     std::vector<DWORD> sizes;
     HKEY replay = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &replay) != ERROR_SUCCESS) return sizes;
-    for (DWORD i = 1;; ++i) {
-        HKEY subKey = nullptr;
-        if (RegOpenKeyExA(replay, std::to_string(i).c_str(), 0, KEY_READ, &subKey) != ERROR_SUCCESS) break;
-        DWORD values = 0;
-        RegQueryInfoKeyA(subKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                         nullptr, nullptr);
-        sizes.push_back(values);
-        RegCloseKey(subKey);
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &replay) == ERROR_SUCCESS) {
+        for (DWORD i = 1;; ++i) {
+            HKEY subKey = nullptr;
+            if (RegOpenKeyExA(replay, std::to_string(i).c_str(), 0, KEY_READ, &subKey) != ERROR_SUCCESS) break;
+            DWORD values = 0;
+            RegQueryInfoKeyA(subKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr);
+            sizes.push_back(values);
+            RegCloseKey(subKey);
+        }
+        RegCloseKey(replay);
     }
-    RegCloseKey(replay);
     return sizes;
 }
 
-bool WatchMachine::KeyExists(const char* key) {
+bool WatchMachine::KeyExists(const char* key) const {
+    const ClosedAtEnd held{HoldDriverForReading()};
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-    RegCloseKey(opened);
-    return true;
+    bool exists = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) == ERROR_SUCCESS;
+    if (exists) RegCloseKey(opened);
+    return exists;
 }
 
 void WatchMachine::Boot() const {

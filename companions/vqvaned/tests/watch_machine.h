@@ -52,19 +52,24 @@ protected:
     // and closes it (ChangeKeyRecords). Answers the key's handle value, 0 on failure.
     DWORD ChangeKey(const std::string& name) const;
 
-    // Reads of the replay keys are registry calls too: a test makes them while it holds
-    // the driver or while no session runs, so that they are not kept themselves.
+    // Reads of the replay keys are registry calls too, which would be kept themselves:
+    // they are made while the test holds the driver, which they load for the read when
+    // the test does not hold it.
     // The records under HKEY_LOCAL_MACHINE\<key> in the order the monitor replays them.
-    static std::vector<Record> ReplayRecords(const char* key);
+    std::vector<Record> ReplayRecords(const char* key) const;
     // The number of records in each numbered sub-key of the key.
-    static std::vector<DWORD> ReplaySubKeySizes(const char* key);
-    static bool KeyExists(const char* key);
+    std::vector<DWORD> ReplaySubKeySizes(const char* key) const;
+    bool KeyExists(const char* key) const;
 
     void Boot() const;
     void EndSession(const char* command) const;  // "shutdown", "restart"
     bool ChannelExists() const;
 
 private:
+    // The driver, loaded for a read of the replay keys when the machine has a channel and
+    // the test does not hold it; INVALID_HANDLE_VALUE otherwise. Closing it unloads it.
+    HANDLE HoldDriverForReading() const;
+
     HANDLE m_driver = INVALID_HANDLE_VALUE;
     HANDLE m_watcher = nullptr;
 };

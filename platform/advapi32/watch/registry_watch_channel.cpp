@@ -53,7 +53,8 @@ bool RecordListenerSession(const Machine& machine, int& error) {
 
 const char* ReplayKeyForUnheardRecords(const Machine& machine) {
     std::optional<std::string> session = RunningSessionName(machine);
-    if (!session) return nullptr;
+    // A change while Windows is not running comes before the next session's monitor.
+    if (!session) return kReplayStartKey;
     // No note, or one that cannot be read, is no listener in this session.
     std::string note;
     int error = 0;

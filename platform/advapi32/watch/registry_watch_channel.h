@@ -43,9 +43,9 @@ bool SocketAddressOf(const std::string& path, sockaddr_un& address, socklen_t& l
 // the errno when the note cannot be written.
 bool RecordListenerSession(const Machine& machine, int& error);
 
-// Where a record that no listener took is kept: null outside a session (Windows is not
-// running; nobody keeps it), kReplayShutKey when this session has had a listener,
-// otherwise kReplayStartKey.
+// Where a record that no listener took is kept: kReplayShutKey when this session has had
+// a listener, otherwise kReplayStartKey, also outside a session (Windows is not running:
+// the next session's listener takes it first). Never null.
 const char* ReplayKeyForUnheardRecords(const Machine& machine);
 
 }  // namespace w95

@@ -177,7 +177,6 @@ void RegistryWatchListener::KeepUnreported() {
     for (int connection : m_connections) ReceiveFrom(connection, SIZE_MAX);
     std::vector<std::vector<BYTE>> records = m_unreported ? m_unreported() : std::vector<std::vector<BYTE>>{};
     const char* replayKey = ReplayKeyForUnheardRecords(*m_machine);
-    if (!replayKey) return;
     for (const auto& record : records) AppendReplayRecord(replayKey, record);
 }
 

@@ -135,11 +135,9 @@ Delivery SendToListener(const Machine& machine, const std::vector<BYTE>& record,
 }
 
 void KeepForReplay(const Machine& machine, const std::vector<BYTE>& record) {
-    // Outside a session nobody keeps records: this look needs no lock and spares the
-    // programs of a machine without Windows running the cost of one. The key it names
-    // stays right under the lock, unless a listener starts and stops again meanwhile.
+    // The key this look names stays right under the lock, unless a listener starts and
+    // stops again meanwhile.
     const char* replayKey = ReplayKeyForUnheardRecords(machine);
-    if (!replayKey) return;
     MachineLock lock(machine, kRegistryWatchLock);
     if (!lock.Held()) return;
     // A listener that started while this report waited for the lock takes the record

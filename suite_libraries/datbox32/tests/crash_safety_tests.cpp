@@ -1,10 +1,7 @@
-// What a writer that died leaves behind: a partial tail, a temporary file, or nothing
-// but whole files.
+// What a writer that died leaves behind: a temporary file, or nothing but whole files.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstring>
 
 #include <win32/kernel.h>
 
@@ -19,32 +16,6 @@ class CrashSafetyTest : public DatboxTest {
 protected:
     CSnapshotFile m_file{kDataDirectory};
 };
-
-TEST_F(CrashSafetyTest, APartialTailIsNeverReadAsARecord) {
-    // The tail starts like a record of ID 77.
-    std::string tail(100, 'x');
-    std::memcpy(tail.data(), "\x4D\0\0\0", 4);
-    WriteSnapshots({1, 2}, tail);
-    ASSERT_TRUE(m_file.Open(CFileManager::MODE_READ));
-    EXPECT_EQ(m_file.GetTotalRecords(), 2u);
-    EXPECT_EQ(WalkIDs(m_file), (IDs{1, 2}));
-    tagSNAPSHOTINFO record = {};
-    record.dwObjectID = 77;
-    EXPECT_FALSE(m_file.GetObjectInfo(&record));
-    EXPECT_EQ(m_file.GetErrorCode(), static_cast<DWORD>(ERROR_NOT_FOUND));
-}
-
-TEST_F(CrashSafetyTest, TheNextChangeKeepsTheWholeRecordsAndDropsThePartialTail) {
-    WriteSnapshots({1, 2}, std::string(100, 'x'));
-    std::string wholeRecords = ReadHostFile(kSnapshotFile).substr(0, 2 * sizeof(tagSNAPSHOTINFO));
-    ASSERT_TRUE(m_file.Open(CFileManager::MODE_READWRITE));
-    tagSNAPSHOTINFO added = Snapshot(3);
-    ASSERT_TRUE(m_file.Add(&added));
-    std::string bytes = ReadHostFile(kSnapshotFile);
-    ASSERT_EQ(bytes.size(), 3 * sizeof(tagSNAPSHOTINFO));
-    EXPECT_EQ(bytes.substr(0, wholeRecords.size()), wholeRecords);
-    EXPECT_EQ(WalkIDs(m_file), (IDs{1, 2, 3}));
-}
 
 TEST_F(CrashSafetyTest, ATemporaryFileLeftByADeadWriterIsNeverReadAndIsReplaced) {
     WriteSnapshots({1, 2});
