@@ -170,6 +170,13 @@ private:
     // Deletes the backups of the snapshot's components and takes them out of its
     // catalogue: all of them, or only those that restore themselves.
     int DeleteComponentsOf(CSnapshot* pSnapshot, bool bFileComponentsOnly);
+    // Gives up the component's share of its backup file. A file component's backup keeps
+    // the number of other snapshots' catalogue records that still name it, so that a
+    // delete cut short and run again never gives a share up twice.
+    void ReleaseBackup(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // How many components of the other listed snapshots use the file component's backup;
+    // false when a catalogue could not be read whole.
+    bool CountOtherBackupUsers(const CSnapshot* pSnapshot, CSnapshotComponent* pComponent, WORD& wUsers);
     // A control value; 0 with SNAPMAN_ERROR_LIST_OR_CONTROL when it cannot be read.
     int ReadControlValue(DWORD dwTag, CONTROLREADER pfnRead, DWORD& dwValue);
     // Undoes the storage directory of a snapshot the engine could not finish.
