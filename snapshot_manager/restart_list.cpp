@@ -8,6 +8,7 @@
 #include "FileManager.h"
 #include "RestartInfo.h"
 #include "component_errors.h"
+#include "restart_progress.h"
 #include "snapshot.h"
 #include "snapshot_component.h"
 #include "snapshot_manager.h"
@@ -61,6 +62,11 @@ int CSnapshotManager::AddComponentToRestartList(CSnapshot* pSnapshot, CSnapshotC
 int CSnapshotManager::WriteTheRestartInformationToFile() {
     SetErrorCode(0);
     ComposeRestartFileName();
+    // The progress of an older list would skip records of this one.
+    if (!CRestartProgress(m_szDataDirectory).Forget()) {
+        SetErrorCode(GetLastError());
+        return 0;
+    }
     CFileManager file(m_szRestartFileName);
     int bWritten = file.Create(CFileManager::MODE_READWRITE);
     DWORD dwPosition = m_pRestartList && bWritten ? m_pRestartList->GetHeadPosition() : 0;

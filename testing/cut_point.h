@@ -11,7 +11,7 @@ namespace w95 {
 struct CutPoint {
     std::string op;       // "rename", "write", "unlink" or "fsync"
     int at = 0;           // the matching operation before which the program dies; 0 counts only
-    std::string path;     // only operations on a host path holding this (any case); "" any
+    std::string path;     // only operations on a host path holding this (any case; "a|b": either); "" any
     std::string program;  // only in a program whose file name holds this (any case)
 };
 

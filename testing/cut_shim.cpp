@@ -5,7 +5,8 @@
 //
 //   W95_CUT_OP       rename, write, unlink or fsync: the operations counted
 //   W95_CUT_AT       the count at which the program is killed; 0 or unset counts only
-//   W95_CUT_PATH     only operations on a path holding this text (any case) count
+//   W95_CUT_PATH     only operations on a path holding this text (any case) count; texts
+//                    separated by "|" are alternatives
 //   W95_CUT_PROGRAM  only a program whose file name holds this text (any case) counts
 //   W95_CUT_LOG      a host file that gets a line "OP PATH" for each counted operation
 //
@@ -31,8 +32,17 @@ std::string Lowered(const char* text) {
     return lowered;
 }
 
-bool Holds(const char* text, const std::string& part) {
-    return part.empty() || (text && Lowered(text).find(part) != std::string::npos);
+bool Holds(const char* text, const std::string& parts) {
+    if (parts.empty()) return true;
+    if (!text) return false;
+    const std::string lowered = Lowered(text);
+    for (size_t from = 0;;) {
+        size_t bar = parts.find('|', from);
+        std::string part = parts.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        if (!part.empty() && lowered.find(part) != std::string::npos) return true;
+        if (bar == std::string::npos) return false;
+        from = bar + 1;
+    }
 }
 
 struct Settings {

@@ -20,6 +20,7 @@ static const W95_EXPORT kExports[] = {
     {15, "RegSetValueA", reinterpret_cast<void*>(&RegSetValueA)},
     {16, "RegSetValueExA", reinterpret_cast<void*>(&RegSetValueExA)},
     {17, "W95CopyHiveFile", reinterpret_cast<void*>(&W95CopyHiveFile)},
+    {18, "W95CheckHiveFile", reinterpret_cast<void*>(&W95CheckHiveFile)},
     {0, nullptr, nullptr},
 };
 

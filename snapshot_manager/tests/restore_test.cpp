@@ -69,15 +69,23 @@ std::vector<tagRESTARTINFO> RestoreTest::RestartRecords() {
     std::vector<tagRESTARTINFO> records;
     CFileManager file(kRestartFile);
     if (!file.Open(CFileManager::MODE_READ)) return records;
+    const UINT uDone = GetPrivateProfileIntA("Progress", "Done", 0, kRestartProgressFile);
     tagRESTARTINFO record;
     DWORD dwPosition = 0;
+    UINT uRecord = 0;
     for (int bMore = file.GetFirst(&record, sizeof record, &dwPosition); bMore;
          bMore = file.GetNext(&record, sizeof record, &dwPosition))
-        records.push_back(record);
+        if (uRecord++ >= uDone) records.push_back(record);
     return records;
 }
 
+bool RestoreTest::RestartRecordBegun() {
+    return GetPrivateProfileIntA("Progress", "Begun", 0, kRestartProgressFile) != 0;
+}
+
 void RestoreTest::WriteRestartRecords(const std::vector<tagRESTARTINFO>& records) {
+    // A new list is worked from its first record.
+    DeleteFileA(kRestartProgressFile);
     CFileManager file(kRestartFile);
     ASSERT_TRUE(file.Create(CFileManager::MODE_READWRITE));
     for (const tagRESTARTINFO& record : records) ASSERT_TRUE(file.Write(&record, sizeof record, FILE_END));

@@ -15,6 +15,7 @@ namespace qvxdll_test {
 inline constexpr const char* kSecondFile = "C:\\WINDOWS\\SECOND.INI";
 inline constexpr DWORD kSecondFileID = 8;
 inline constexpr const char* kRestartFile = "C:\\QVDATA\\QVRSTART.DAT";
+inline constexpr const char* kRestartProgressFile = "C:\\QVDATA\\QVRSTART.INI";
 
 class RestoreTest : public ManagerTest {
 protected:
@@ -31,7 +32,10 @@ protected:
     static CSnapshot* Snapshot(TestableManager& manager, DWORD id);
     static CSnapshotComponent* Component(TestableManager& manager, DWORD id, DWORD componentID);
 
+    // The records of QVRSTART.DAT still to be worked off: from the one its progress names.
     static std::vector<tagRESTARTINFO> RestartRecords();
+    // Whether the first of them was begun (a restore that restarts Windows).
+    static bool RestartRecordBegun();
     static void WriteRestartRecords(const std::vector<tagRESTARTINFO>& records);
     static std::string RunLine();
     static std::string RestartMark();
