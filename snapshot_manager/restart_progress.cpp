@@ -4,29 +4,49 @@
 
 #include <win32/win32.h>
 
-#include "profile_flush.h"
+#define RESTART_PROGRESS_FILE_NAME "QVRSTART.PRG"
 
-#define RESTART_PROGRESS_FILE_NAME "QVRSTART.INI"
-#define PROGRESS_SECTION "Progress"
-#define DONE_KEY "Done"
-#define BEGUN_KEY "Begun"
+namespace {
+
+// The file's only record, little-endian as every record of the suite.
+#pragma pack(push, 1)
+struct tagRESTARTPROGRESS {
+    DWORD dwDone;
+    DWORD dwNextBegun;
+};
+#pragma pack(pop)
+static_assert(sizeof(tagRESTARTPROGRESS) == 8);
+
+}  // namespace
 
 CRestartProgress::CRestartProgress(LPCSTR lpszDataDirectory) : m_szFile(), m_dwDone(0), m_bNextBegun(FALSE) {
     int nLength = std::snprintf(m_szFile, sizeof m_szFile, "%s%s", lpszDataDirectory, RESTART_PROGRESS_FILE_NAME);
     if (nLength < 0 || static_cast<size_t>(nLength) >= sizeof m_szFile) m_szFile[0] = '\0';
-    if (!m_szFile[0]) return;
-    m_dwDone = GetPrivateProfileIntA(PROGRESS_SECTION, DONE_KEY, 0, m_szFile);
-    m_bNextBegun = GetPrivateProfileIntA(PROGRESS_SECTION, BEGUN_KEY, 0, m_szFile) != 0;
+    HANDLE hFile = m_szFile[0] ? CreateFileA(m_szFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                               : INVALID_HANDLE_VALUE;
+    if (hFile == INVALID_HANDLE_VALUE) return;
+    tagRESTARTPROGRESS progress = {};
+    DWORD cbRead = 0;
+    if (ReadFile(hFile, &progress, sizeof progress, &cbRead, nullptr) && cbRead == sizeof progress) {
+        m_dwDone = progress.dwDone;
+        m_bNextBegun = progress.dwNextBegun != 0;
+    }
+    CloseHandle(hFile);
 }
 
 BOOL CRestartProgress::Write(DWORD dwDone, BOOL bNextBegun) {
-    CHAR szDone[16];
-    std::snprintf(szDone, sizeof szDone, "%lu", static_cast<unsigned long>(dwDone));
-    // Both keys reach the disk in one write of the file.
-    if (!m_szFile[0] || !WritePrivateProfileStringA(PROGRESS_SECTION, DONE_KEY, szDone, m_szFile) ||
-        !WritePrivateProfileStringA(PROGRESS_SECTION, BEGUN_KEY, bNextBegun ? "1" : "0", m_szFile) ||
-        !FlushProfileFile(m_szFile))
-        return FALSE;
+    // Eight bytes written in place, in one call: the file holds the old progress or the
+    // new, never a mix, and no rename per record makes the list slow to work off.
+    HANDLE hFile = m_szFile[0] ? CreateFileA(m_szFile, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr)
+                               : INVALID_HANDLE_VALUE;
+    if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+    tagRESTARTPROGRESS progress = {dwDone, bNextBegun ? 1u : 0u};
+    DWORD cbWritten = 0;
+    BOOL bWritten = WriteFile(hFile, &progress, sizeof progress, &cbWritten, nullptr) && cbWritten == sizeof progress;
+    bWritten = CloseHandle(hFile) && bWritten;
+    if (!bWritten) return FALSE;
     m_dwDone = dwDone;
     m_bNextBegun = bNextBegun;
     return TRUE;
@@ -44,7 +64,5 @@ BOOL CRestartProgress::Forget() {
     m_dwDone = 0;
     m_bNextBegun = FALSE;
     if (!m_szFile[0]) return FALSE;
-    // Nothing of it may wait in the profile cache to be written again.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_szFile);
     return DeleteFileA(m_szFile) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }

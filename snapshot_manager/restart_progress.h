@@ -1,4 +1,4 @@
-// How far the replay of QVRSTART.DAT got, kept beside it in QVRSTART.INI of the data
+// How far the replay of QVRSTART.DAT got, kept beside it in QVRSTART.PRG of the data
 // directory, so that a replay cut short (a kill, a power cut, the restart a record
 // causes) resumes where it stopped and repeats nothing that was finished. Records are
 // not taken out of QVRSTART.DAT one by one: that rewrote the whole list each time.

@@ -156,7 +156,7 @@ TEST_F(CutRestoreTest, AReplayCutAtAnyPointResumesWhereItStoppedAndLosesNoChange
     ASSERT_EQ(RestartRecords().size(), 3u);
     SaveMachine();
     for (w95::CutPoint cut :
-         {w95::CutPoint{"write", 0, "System.dat", "TIMELOOM"}, w95::CutPoint{"rename", 0, "", "TIMELOOM"}}) {
+         {w95::CutPoint{"write", 0, "System.dat|QVRSTART", "TIMELOOM"}, w95::CutPoint{"rename", 0, "", "TIMELOOM"}}) {
         const int nPoints = CountPoints(cut, [&] { Timeloom(); });
         ASSERT_GT(nPoints, 0) << cut.op;
         for (cut.at = 1; cut.at <= nPoints; ++cut.at) {
@@ -169,7 +169,7 @@ TEST_F(CutRestoreTest, AReplayCutAtAnyPointResumesWhereItStoppedAndLosesNoChange
             const std::string before =
                 RunLine() + "|" + RestartMark() + "|" + std::to_string(HostFileExists(kRestartFile));
             const std::string said = StartAsWindowsDoes();
-            EXPECT_NE(said.find(kFinished), std::string::npos) << said << " state " << before;
+            EXPECT_NE(said.find(kFinished), std::string::npos) << said;
             for (const auto& [name, data] : {std::pair{"First", "of 2"}, {"Second", "of 2"}, {"Third", "of 3"}})
                 EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, w95::kRegistryStepKey, name), data) << name;
             EXPECT_FALSE(HostFileExists(kRestartFile));
