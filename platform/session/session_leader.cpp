@@ -11,8 +11,10 @@
 #include <win32/session.h>
 #include "session/leader_channel.h"
 #include "session/process_termination.h"
+#include "session/registry_health.h"
 #include "session/session_end.h"
 #include "session/startup_programs.h"
+#include "session/suite_installation.h"
 
 namespace w95::session {
 namespace {
@@ -74,8 +76,19 @@ void SessionLeader::Boot() {
     ++m_record.boots;
     SetState(LeaderState::Starting);
     m_log.Info("boot " + std::to_string(m_record.boots) + " of " + m_machine->Root());
+    ReportDamagedRegistry();
     RunStartupPrograms(*m_machine, m_log, [this] { return m_listener.HasPending() || g_terminateRequested; });
     SetState(LeaderState::Running);
+}
+
+void SessionLeader::ReportDamagedRegistry() {
+    std::vector<DamagedHive> damaged = DamagedHives(*m_machine);
+    for (const DamagedHive& hive : damaged)
+        m_log.Warning("the registry is damaged: " + hive.file + " cannot be read, so Windows starts without " +
+                      hive.root + (hive.root == "HKEY_LOCAL_MACHINE" ? " and none of its Run values starts" : ""));
+    if (damaged.empty()) return;
+    std::string hint = SuiteRegistryRestoreHint(*m_machine);
+    m_log.Warning(hint.empty() ? "put a backup of the damaged file in its place" : hint);
 }
 
 void SessionLeader::Serve() {

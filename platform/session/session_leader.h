@@ -24,6 +24,9 @@ public:
 private:
     bool TakeSession(std::string& error);
     void Boot();
+    // A hive that cannot be read keeps the Run values from starting: the start says so,
+    // and how to restore it.
+    void ReportDamagedRegistry();
     void Serve();
     // Ends the session as asked and answers the requester; true when the leader's
     // work is over (not on a restart or a refusal).

@@ -130,4 +130,13 @@ bool InstallSuite(const Machine& machine, const InstallSources& sources, std::os
     return true;
 }
 
+std::string SuiteRegistryRestoreHint(const Machine& machine) {
+    const std::string program = std::string(kProgramDirectory) + "\\" + kSnapshotProgram;
+    ResolvedPath resolved;
+    DWORD error = 0;
+    if (!machine.Resolve(program, resolved, error) || !resolved.exists) return "";
+    return "to restore it from a snapshot: TIMELOOM restore N \"Windows Registry\" (" + program +
+           "; TIMELOOM list shows the snapshots)";
+}
+
 }  // namespace w95::session

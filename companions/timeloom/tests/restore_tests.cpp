@@ -312,5 +312,26 @@ TEST_F(TimeloomRestoreTest, ARegistryWhoseStoredCopiesOrLogsAreDamagedIsLeftAsIt
     }
 }
 
+TEST_F(TimeloomRestoreTest, ABootWithADamagedHiveSaysSoAndHowToRestoreItAndTheRestoreWorks) {
+    TakeRegistryGroup();
+    std::string hive = ReadHostFile("C:\\WINDOWS\\System.dat");
+    hive[hive.size() / 2] = static_cast<char>(hive[hive.size() / 2] ^ 0x40);
+    WriteHostFile("C:\\WINDOWS\\System.dat", hive);
+
+    w95::HostCommandResult boot = W95("boot");
+    ASSERT_EQ(boot.exitCode, 0) << boot.err;
+    EXPECT_NE(boot.err.find("warning: the registry is damaged: C:\\WINDOWS\\System.dat cannot be read"),
+              std::string::npos)
+        << boot.err;
+    EXPECT_NE(boot.err.find("TIMELOOM restore N \"Windows Registry\""), std::string::npos) << boot.err;
+
+    // As the warning says: the restore restarts Windows, and the run line finishes it.
+    Timeloom({"--yes", "restore", "3", kRegistryName});
+    ASSERT_TRUE(w95::WaitFor([this] { return Journal().find(kFinished) != std::string::npos; })) << Journal();
+    EXPECT_EQ(w95::RegistryStep(), "3");
+    const std::string journal = Journal();
+    EXPECT_EQ(journal.find("damaged", journal.find("boot 2 of")), std::string::npos) << journal;
+}
+
 }  // namespace
 }  // namespace timeloom_test
