@@ -50,6 +50,9 @@ public:
     // Finishes a switch of both hives that was cut short, or throws away hives that were
     // staged but never switched, so that the two hives are of one snapshot again.
     static void FinishCutHiveSwitch();
+    // The same, and forgets whose hives the last switch put in place: a new restore
+    // begins, and no record of an earlier one may answer HaveHivesBeenPutBack for it.
+    static void EndEarlierHiveSwitch();
 
 protected:
     // Always answers 1: a failed registry backup leaves the component without stored

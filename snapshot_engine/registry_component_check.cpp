@@ -39,3 +39,8 @@ int CRegistryComponent::HaveHivesBeenPutBack() {
 void CRegistryComponent::FinishCutHiveSwitch() {
     FinishHiveSwitch();
 }
+
+void CRegistryComponent::EndEarlierHiveSwitch() {
+    FinishHiveSwitch();
+    ForgetHiveSwitch();
+}

@@ -8,6 +8,7 @@
 #include "FileManager.h"
 #include "RestartInfo.h"
 #include "component_errors.h"
+#include "registry_component.h"
 #include "restart_progress.h"
 #include "snapshot.h"
 #include "snapshot_component.h"
@@ -62,7 +63,9 @@ int CSnapshotManager::AddComponentToRestartList(CSnapshot* pSnapshot, CSnapshotC
 int CSnapshotManager::WriteTheRestartInformationToFile() {
     SetErrorCode(0);
     ComposeRestartFileName();
-    // The progress of an older list would skip records of this one.
+    // The progress of an older list would skip records of this one, and an older switch
+    // of the hives would be taken for this list's.
+    CRegistryComponent::EndEarlierHiveSwitch();
     if (!CRestartProgress(m_szDataDirectory).Forget()) {
         SetErrorCode(GetLastError());
         return 0;

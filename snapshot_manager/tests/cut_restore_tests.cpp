@@ -141,14 +141,30 @@ TEST_F(CutRestoreTest, ARestoreCutAtAnyRenameIsFinishedOrUndoneWholeAtTheNextSta
 }
 
 TEST_F(CutRestoreTest, AReplayCutAtAnyPointResumesWhereItStoppedAndLosesNoChange) {
+    // A key of the group's start whose sub-key gets a value, and which is then deleted:
+    // a replay run again after the delete finds the sub-key gone.
+    const std::string gone = std::string(w95::kRegistryStepKey) + "\\Gone";
+    const std::string goneSub = gone + "\\Sub";
     TrackRegistry();
+    HKEY hKey;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, goneSub.c_str(), &hKey), ERROR_SUCCESS);
+    RegCloseKey(hKey);
     Take();
     SetValue("First", "of 2", true);
     SetValue("Second", "of 2", true);
+    {
+        w95::ChangeLogWriter log("C:\\WINDOWS\\Vadidi.Ini");
+        log.CreateValue("HKEY_LOCAL_MACHINE\\" + goneSub, "v", w95::RegData::String("of 2"));
+        log.DeleteKey("HKEY_LOCAL_MACHINE\\" + gone);
+        log.Stop();
+    }
+    ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, gone.c_str()), ERROR_SUCCESS);
     Take();
     SetValue("Third", "of 3", true);
     Take();
     for (const char* name : {"First", "Second", "Third"}) SetValue(name, "later", false);
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, goneSub.c_str(), &hKey), ERROR_SUCCESS);
+    RegCloseKey(hKey);
     SetRunLine("CLOCK.EXE");
     // The hives come back and the restart ends the program: the logs are left to replay.
     w95::HostCommandResult restored = Timeloom({"--yes", "restore", "3", kRegistryName});
@@ -172,6 +188,8 @@ TEST_F(CutRestoreTest, AReplayCutAtAnyPointResumesWhereItStoppedAndLosesNoChange
             EXPECT_NE(said.find(kFinished), std::string::npos) << said;
             for (const auto& [name, data] : {std::pair{"First", "of 2"}, {"Second", "of 2"}, {"Third", "of 3"}})
                 EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, w95::kRegistryStepKey, name), data) << name;
+            EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, goneSub.c_str(), "v"), "<missing>");
+            EXPECT_NE(RegOpenKeyA(HKEY_LOCAL_MACHINE, gone.c_str(), &hKey), ERROR_SUCCESS);
             EXPECT_FALSE(HostFileExists(kRestartFile));
         }
     }
