@@ -13,6 +13,8 @@ extern const unsigned long kSuiteManifest_size;
 namespace w95::installer {
 namespace {
 
+constexpr const char* kSnapshotProgram = "TIMELOOM.EXE";
+
 struct Step {
     std::string kind;   // copy, runonce, run or menu
     std::string first;  // FROM, VALUE or PROGRAM
@@ -46,17 +48,22 @@ std::string WindowsFolder(const Machine& machine, std::string folder) {
     return folder;
 }
 
-bool RunStep(const Machine& machine, const InstallSources& sources, const Step& step, std::string& programDirectory,
-             std::ostream& out, std::string& error) {
+// The folder that receives the built suite, by the manifest's steps; "" when none does.
+std::string ProgramDirectory(const Machine& machine, const std::vector<Step>& steps) {
+    for (const Step& step : steps)
+        if (step.kind == "copy" && step.first == "suite") return WindowsFolder(machine, step.rest);
+    return "";
+}
+
+bool RunStep(const Machine& machine, const InstallSources& sources, const Step& step,
+             const std::string& programDirectory, std::ostream& out, std::string& error) {
     if (step.kind == "copy") {
         const std::string& source = step.first == "suite" ? sources.suiteDir : sources.systemDir;
         if (!std::filesystem::is_directory(source)) {
             error = "nothing to install: " + source + " is not a folder (build the suite first)";
             return false;
         }
-        std::string folder = WindowsFolder(machine, step.rest);
-        if (step.first == "suite") programDirectory = folder;
-        return session::CopyFolderInto(machine, source, folder, out, error);
+        return session::CopyFolderInto(machine, source, WindowsFolder(machine, step.rest), out, error);
     }
     const std::string& fileName = step.kind == "menu" ? step.first : step.rest;
     std::string program = session::InstalledFileShortPath(programDirectory + "\\" + fileName);
@@ -77,10 +84,22 @@ bool InstallSuite(const Machine& machine, const InstallSources& sources, const s
                   std::string& error) {
     std::vector<Step> steps;
     if (!ParseManifest(manifest, steps, error)) return false;
-    std::string programDirectory;
+    const std::string programDirectory = ProgramDirectory(machine, steps);
     for (const Step& step : steps)
         if (!RunStep(machine, sources, step, programDirectory, out, error)) return false;
     return true;
+}
+
+std::string RegistryRestoreHint(const Machine& machine) {
+    std::vector<Step> steps;
+    std::string error;
+    if (!ParseManifest(SuiteManifest(), steps, error)) return "";
+    const std::string program = ProgramDirectory(machine, steps) + "\\" + kSnapshotProgram;
+    ResolvedPath resolved;
+    DWORD resolveError = 0;
+    if (!machine.Resolve(program, resolved, resolveError) || !resolved.exists) return "";
+    return "to restore it from a snapshot: TIMELOOM restore N \"Windows Registry\" (" + program +
+           "; TIMELOOM list shows the snapshots)";
 }
 
 }  // namespace w95::installer

@@ -21,4 +21,8 @@ const std::string& SuiteManifest();
 bool InstallSuite(const Machine& machine, const InstallSources& sources, const std::string& manifest, std::ostream& out,
                   std::string& error);
 
+// How to restore the registry from the suite's snapshots when the machine holds the
+// snapshot program of the manifest's program directory; "" when it does not.
+std::string RegistryRestoreHint(const Machine& machine);
+
 }  // namespace w95::installer

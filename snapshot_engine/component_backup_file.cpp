@@ -136,6 +136,20 @@ WORD CSnapshotComponent::IncrementRefCount_I(LPCSTR lpszBackup) {
     return wCode;
 }
 
+WORD CSnapshotComponent::StoreRefCount(long hBackup, tagCOMP_FILE_HEADER& header, LPCSTR lpszBackup, WORD wUsers) {
+    if (wUsers == 0) {
+        MwCloseFile(hBackup);
+        WORD wCode = MwDeleteFile(lpszBackup) ? COMP_SUCCESS : COMP_ERROR_DELETE_BACKUP;
+        WORD wDirectoryCode = DeleteIfDirEmpty(lpszBackup);
+        return wCode != COMP_SUCCESS ? wCode : wDirectoryCode;
+    }
+    header.wRefCount = wUsers;
+    WORD wCode = WriteHeader(hBackup, &header);
+    if (wCode == COMP_SUCCESS) CreateCheckSum(hBackup);
+    MwCloseFile(hBackup);
+    return wCode;
+}
+
 WORD CSnapshotComponent::DeleteBackupFile(LPCSTR lpszBackup) {
     long hBackup = MwOpenFile(lpszBackup, 2);
     if (!hBackup) return COMP_ERROR_OPEN;
@@ -146,17 +160,8 @@ WORD CSnapshotComponent::DeleteBackupFile(LPCSTR lpszBackup) {
         return wCode;
     }
     // A count already at 0 (a damaged header) is taken as the last user, not as 65535.
-    if (header.wRefCount <= 1) {
-        MwCloseFile(hBackup);
-        if (!MwDeleteFile(lpszBackup)) wCode = COMP_ERROR_DELETE_BACKUP;
-        WORD wDirectoryCode = DeleteIfDirEmpty(lpszBackup);
-        return wCode != COMP_SUCCESS ? wCode : wDirectoryCode;
-    }
-    --header.wRefCount;
-    wCode = WriteHeader(hBackup, &header);
-    if (wCode == COMP_SUCCESS) CreateCheckSum(hBackup);
-    MwCloseFile(hBackup);
-    return wCode;
+    return StoreRefCount(hBackup, header, lpszBackup,
+                         header.wRefCount <= 1 ? 0 : static_cast<WORD>(header.wRefCount - 1));
 }
 
 WORD CSnapshotComponent::DeleteIfDirEmpty(LPCSTR lpszPath) {

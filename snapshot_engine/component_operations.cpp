@@ -131,3 +131,17 @@ int CSnapshotComponent::Delete() {
     if (m_dwErrorCode == COMP_SUCCESS) m_dwErrorCode = DeleteBackupFile(szBackup);
     return m_dwErrorCode == COMP_SUCCESS;
 }
+
+int CSnapshotComponent::SetBackupUsers(WORD wOtherUsers) {
+    CHAR szBackup[MAX_PATH];
+    m_dwErrorCode = CheckBackupExists(szBackup);
+    if (m_dwErrorCode != COMP_SUCCESS) return 0;
+    long hBackup = MwOpenFile(szBackup, 2);
+    tagCOMP_FILE_HEADER header;
+    m_dwErrorCode = hBackup ? ReadHeader(hBackup, &header) : COMP_ERROR_OPEN;
+    if (m_dwErrorCode == COMP_SUCCESS)
+        m_dwErrorCode = StoreRefCount(hBackup, header, szBackup, wOtherUsers);
+    else if (hBackup)
+        MwCloseFile(hBackup);
+    return m_dwErrorCode == COMP_SUCCESS;
+}

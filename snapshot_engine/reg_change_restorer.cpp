@@ -9,11 +9,11 @@ CRegChangeRestorer::CRegChangeRestorer(LPCSTR lpszLogFile) : CRegChangeReader(lp
 
 CRegChangeRestorer::~CRegChangeRestorer() = default;
 
-int CRegChangeRestorer::OpenKey(LPCSTR lpszKeyPath, HKEY* phKey) {
+int CRegChangeRestorer::OpenOrCreateKey(LPCSTR lpszKeyPath, HKEY* phKey) {
     HKEY hRoot;
     LPCSTR lpszSubKey;
     if (!SplitKeyPath(lpszKeyPath, &hRoot, &lpszSubKey)) return 0;
-    if (RegOpenKeyExA(hRoot, lpszSubKey, 0, KEY_ALL_ACCESS, phKey) == ERROR_SUCCESS) return 1;
+    if (RegCreateKeyA(hRoot, lpszSubKey, phKey) == ERROR_SUCCESS) return 1;
     m_nErrorCode = REGLOG_ERROR_OPEN_KEY;
     return 0;
 }
@@ -25,8 +25,16 @@ int CRegChangeRestorer::OnKeyPath(LPCSTR) {
 int CRegChangeRestorer::OnValueDeleted(LPCSTR lpszKeyPath, LPCSTR lpszRecord) {
     CHAR szName[REGLOG_VALUE_NAME_CHARS];
     ReadValueName(lpszRecord, szName);
-    HKEY hKey;
-    if (!OpenKey(lpszKeyPath, &hKey)) return 0;
+    HKEY hRoot, hKey;
+    LPCSTR lpszSubKey;
+    if (!SplitKeyPath(lpszKeyPath, &hRoot, &lpszSubKey)) return 0;
+    LONG lResult = RegOpenKeyExA(hRoot, lpszSubKey, 0, KEY_ALL_ACCESS, &hKey);
+    // Without its key the value is gone already, as the record wants it.
+    if (lResult == ERROR_FILE_NOT_FOUND) return 1;
+    if (lResult != ERROR_SUCCESS) {
+        m_nErrorCode = REGLOG_ERROR_OPEN_KEY;
+        return 0;
+    }
     // "@" names the default value, whose own name is empty.
     RegDeleteValueA(hKey, szName[0] == REGLOG_DEFAULT_VALUE_MARK ? "" : szName);  // gone already is as good
     RegCloseKey(hKey);
@@ -56,7 +64,9 @@ int CRegChangeRestorer::SetValue(LPCSTR lpszKeyPath, LPCSTR lpszRecord) {
             m_nErrorCode = REGLOG_ERROR_VALUE_DATA;  // the value is written all the same
     }
     HKEY hKey;
-    if (!OpenKey(lpszKeyPath, &hKey)) return 0;
+    // The key is made when it is not there: a replay cut short and run again may find it
+    // deleted by a later record that the first run applied.
+    if (!OpenOrCreateKey(lpszKeyPath, &hKey)) return 0;
     LONG lResult;
     if (szName[0] == REGLOG_DEFAULT_VALUE_MARK) {
         LPCSTR lpszText = reinterpret_cast<LPCSTR>(m_pValueData);

@@ -5,17 +5,15 @@
 #include <win32/win32.h>
 
 #include "MwCore32.h"
+#include "hive_switch.h"
 #include "qvcomp32.h"
+#include "reg_change_checker.h"
 #include "reg_change_restorer.h"
 #include "registry_component.h"
 #include "registry_files.h"
 #include "resource_ids.h"
 
-// A hive being put back is written here first and then renamed over the live one, so
-// that no reader ever sees half of it.
-#define HIVE_RESTORE_NAME "QVHIVE.NEW"
 #define RESTART_NOTICE_MS 1500
-#define LIVE_HIVE_ATTRIBUTES (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY)
 
 int CRegistryComponent::Restore() {
     m_dwErrorCode = COMP_SUCCESS;
@@ -30,45 +28,44 @@ int CRegistryComponent::Restore() {
     return RestoreBase(szDirectory);
 }
 
-int CRegistryComponent::RestoreBase(LPCSTR) {
+int CRegistryComponent::RestoreBase(LPCSTR lpszBackupDirectory) {
     for (HKEY hRoot : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG})
         RegFlushKey(hRoot);
-    if (!RestoreHive(REG_SYSTEM_HIVE_NAME, COMP_ERROR_RESTORE_SYSTEM)) return 0;
-    if (!RestoreHive(REG_USER_HIVE_NAME, COMP_ERROR_RESTORE_USER)) return 0;
+    // What an earlier restore cut short ends first; this one then begins afresh.
+    FinishHiveSwitch();
+    ForgetHiveSwitch();
+    // Both hives are staged and checked before either replaces a live one.
+    if (!StageStoredHive(REG_SYSTEM_HIVE_NAME, COMP_ERROR_RESTORE_SYSTEM) ||
+        !StageStoredHive(REG_USER_HIVE_NAME, COMP_ERROR_RESTORE_USER)) {
+        ForgetHiveSwitch();
+        return 0;
+    }
+    m_dwErrorCode = SwitchStagedHives(lpszBackupDirectory);
+    if (m_dwErrorCode != COMP_SUCCESS) return 0;
     AnnounceRestart();
     return 1;
 }
 
-int CRegistryComponent::RestoreHive(LPCSTR lpszName, DWORD dwCopyFailure) {
+int CRegistryComponent::ExtractBackupDirectoryFile(LPCSTR lpszName, LPCSTR lpszDestination) {
     CHAR szBackup[MAX_PATH];
     BackupDirectoryFile(lpszName, szBackup);
     if (!szBackup[0] || !MwFileExists(szBackup)) {
         m_dwErrorCode = COMP_ERROR_NO_BACKUP_FILE;
         return 0;
     }
+    m_dwErrorCode = ExtractBackupFile(szBackup, lpszDestination);
+    return m_dwErrorCode == COMP_SUCCESS;
+}
+
+int CRegistryComponent::StageStoredHive(LPCSTR lpszName, WORD wCopyFailure) {
     CHAR szTemp[MAX_PATH];
     GetTempFileNameA(szTemp, sizeof szTemp);
-    m_dwErrorCode = ExtractBackupFile(szBackup, szTemp);
-    if (m_dwErrorCode != COMP_SUCCESS) {
+    if (!ExtractBackupDirectoryFile(lpszName, szTemp)) {
         MwDeleteFile(szTemp);
         return 0;
     }
-    CHAR szLive[MAX_PATH], szBeside[MAX_PATH];
-    int bCopied = GetLiveRegistryFile(lpszName, szLive) && GetLiveRegistryFile(HIVE_RESTORE_NAME, szBeside) &&
-                  MwCopyFile(szBeside, szTemp);
-    if (bCopied) {
-        // Windows keeps its hives read-only; the replacement needs that lifted.
-        SetFileAttributesA(szLive, FILE_ATTRIBUTE_NORMAL);
-        bCopied = MoveFileExA(szBeside, szLive, MOVEFILE_REPLACE_EXISTING);
-    }
-    if (!bCopied) MwDeleteFile(szBeside);
-    SetFileAttributesA(szLive, LIVE_HIVE_ATTRIBUTES);
-    MwDeleteFile(szTemp);
-    if (!bCopied) {
-        m_dwErrorCode = dwCopyFailure;
-        return 0;
-    }
-    return 1;
+    m_dwErrorCode = StageHive(lpszName, szTemp, wCopyFailure);
+    return m_dwErrorCode == COMP_SUCCESS;
 }
 
 void CRegistryComponent::AnnounceRestart() {
@@ -81,17 +78,14 @@ void CRegistryComponent::AnnounceRestart() {
 }
 
 int CRegistryComponent::ExtractVadidiIni(LPCSTR lpszDestination) {
-    CHAR szBackup[MAX_PATH];
-    BackupDirectoryFile(REG_CHANGE_LOG_NAME, szBackup);
-    if (!szBackup[0] || !MwFileExists(szBackup)) {
-        m_dwErrorCode = COMP_ERROR_NO_BACKUP_FILE;
-        return 0;
-    }
-    m_dwErrorCode = ExtractBackupFile(szBackup, lpszDestination);
-    return m_dwErrorCode == COMP_SUCCESS;
+    return ExtractBackupDirectoryFile(REG_CHANGE_LOG_NAME, lpszDestination);
 }
 
 int CRegistryComponent::RestoreVadidiIni() {
+    return WalkStoredLog(true);
+}
+
+int CRegistryComponent::WalkStoredLog(bool bReplay) {
     CHAR szTemp[MAX_PATH];
     GetTempFileNameA(szTemp, sizeof szTemp);
     if (!ExtractVadidiIni(szTemp)) {
@@ -99,16 +93,17 @@ int CRegistryComponent::RestoreVadidiIni() {
         return 0;
     }
     int nResult = 0;
-    CRegChangeRestorer* pRestorer = new (std::nothrow) CRegChangeRestorer(szTemp);
-    if (!pRestorer)
+    CRegChangeReader* pReader = bReplay ? static_cast<CRegChangeReader*>(new (std::nothrow) CRegChangeRestorer(szTemp))
+                                        : new (std::nothrow) CRegChangeChecker(szTemp);
+    if (!pReader)
         m_dwErrorCode = COMP_ERROR_MAPPING;
-    else if (pRestorer->GetErrorCode() != REGLOG_ERROR_NONE)
-        m_dwErrorCode = pRestorer->GetErrorCode();
-    else if (!pRestorer->WalkLog())
-        m_dwErrorCode = pRestorer->GetErrorCode();
+    else if (pReader->GetErrorCode() != REGLOG_ERROR_NONE)
+        m_dwErrorCode = pReader->GetErrorCode();
+    else if (!pReader->WalkLog())
+        m_dwErrorCode = pReader->GetErrorCode();
     else
         nResult = 1;
-    delete pRestorer;
+    delete pReader;
     DiscardTemporaryLog(szTemp);
     return nResult;
 }

@@ -51,6 +51,12 @@ public:
     // In admin mode, points m_szFileName at the object's copy in the CURRENT directory.
     virtual void ChangeCurrFileName();
 
+    // Gives up this component's share of its backup file, as Delete does, but by making
+    // the count wOtherUsers, the components that still use the file, rather than by
+    // lowering it: a release that was cut short can be repeated without giving up a
+    // share twice. At 0 the file goes, and its snapshot directory once empty.
+    int SetBackupUsers(WORD wOtherUsers);
+
     DWORD GetErrorCode() const { return m_dwErrorCode; }
     DWORD GetObjectID() const { return m_dwObjectID; }
     void SetObjectID(DWORD dwObjectID) { m_dwObjectID = dwObjectID; }
@@ -92,6 +98,9 @@ protected:
     WORD CreateBackupFile(LPCSTR lpszSource, LPCSTR lpszBackup, int bCompress, UINT uFileType);
     WORD ExtractBackupFile(LPCSTR lpszBackup, LPCSTR lpszDestination);
     WORD DeleteBackupFile(LPCSTR lpszBackup);
+    // The count of an open backup whose header was read becomes wUsers; at 0 the file is
+    // closed and deleted. Closes the file in every case.
+    WORD StoreRefCount(long hBackup, tagCOMP_FILE_HEADER& header, LPCSTR lpszBackup, WORD wUsers);
     WORD IncrementRefCount_I(LPCSTR lpszBackup);
     WORD DeleteIfDirEmpty(LPCSTR lpszPath);
     WORD IncrementRefCount();

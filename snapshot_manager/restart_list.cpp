@@ -8,6 +8,8 @@
 #include "FileManager.h"
 #include "RestartInfo.h"
 #include "component_errors.h"
+#include "registry_component.h"
+#include "restart_progress.h"
 #include "snapshot.h"
 #include "snapshot_component.h"
 #include "snapshot_manager.h"
@@ -61,6 +63,13 @@ int CSnapshotManager::AddComponentToRestartList(CSnapshot* pSnapshot, CSnapshotC
 int CSnapshotManager::WriteTheRestartInformationToFile() {
     SetErrorCode(0);
     ComposeRestartFileName();
+    // The progress of an older list would skip records of this one, and an older switch
+    // of the hives would be taken for this list's.
+    CRegistryComponent::EndEarlierHiveSwitch();
+    if (!CRestartProgress(m_szDataDirectory).Forget()) {
+        SetErrorCode(GetLastError());
+        return 0;
+    }
     CFileManager file(m_szRestartFileName);
     int bWritten = file.Create(CFileManager::MODE_READWRITE);
     DWORD dwPosition = m_pRestartList && bWritten ? m_pRestartList->GetHeadPosition() : 0;

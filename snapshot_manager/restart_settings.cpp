@@ -1,11 +1,13 @@
 #include "restart_settings.h"
 
 #include <cstdio>
+#include <string>
 
 #include <win32/win32.h>
 
 #include "MessageString.h"
 #include "MwCore32.h"
+#include "profile_flush.h"
 #include "resource_ids.h"
 
 #define DETECT_INI_NAME "detect.ini"
@@ -13,6 +15,8 @@
 #define FLUSH_KEY "Flush"
 #define RESTART_MARK_CHARS 20
 #define RUN_LINE_SEPARATOR ' '
+// Windows reads this much of a run line; longer ones are read in larger buffers.
+#define RUN_LINE_FIRST_CHARS 556
 
 // The path's short form in lpszShort (MAX_PATH characters), or the path itself when it
 // has none (it does not exist).
@@ -68,10 +72,14 @@ CRestartSettings::CRestartSettings(CMessageString& strings, LPCSTR lpszProgramDi
     if (!m_szWinIni[0]) lstrcpynA(m_szWinIni, WIN_INI_NAME, sizeof m_szWinIni);
 }
 
-int CRestartSettings::ReadRunLineWithoutProgram(LPSTR lpszLine, UINT cchLine) {
-    DWORD cch = GetPrivateProfileStringA(m_szRunSection, m_szRunKey, "", lpszLine, cchLine, m_szWinIni);
-    if (cch >= cchLine - 1) return -1;
-    return MwRemoveListEntries(lpszLine, m_szProgram, RUN_LINE_SEPARATOR, RUN_LINE_SEPARATOR);
+int CRestartSettings::ReadRunLineWithoutProgram(std::vector<CHAR>& line) {
+    // Read again into a buffer twice as large while the line fills it: a cut line
+    // written back would lose the user's entries.
+    line.assign(RUN_LINE_FIRST_CHARS, '\0');
+    while (GetPrivateProfileStringA(m_szRunSection, m_szRunKey, "", line.data(), static_cast<DWORD>(line.size()),
+                                    m_szWinIni) >= line.size() - 1)
+        line.assign(line.size() * 2, '\0');
+    return MwRemoveListEntries(line.data(), m_szProgram, RUN_LINE_SEPARATOR, RUN_LINE_SEPARATOR);
 }
 
 void CRestartSettings::WriteDetectIni(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue) {
@@ -84,33 +92,44 @@ void CRestartSettings::Flush() {
     WriteProfileStringA(nullptr, nullptr, nullptr);
 }
 
-void CRestartSettings::Set() {
-    CHAR szRest[RESTART_RUN_LINE_CHARS];
-    if (m_szProgramEntry[0] && ReadRunLineWithoutProgram(szRest, sizeof szRest) >= 0) {
-        CHAR szLine[RESTART_RUN_LINE_CHARS];
-        int nLength = std::snprintf(szLine, sizeof szLine, szRest[0] ? "%s %s" : "%s", m_szProgramEntry, szRest);
-        // Only a line that can be read back whole can be cleaned again afterwards.
-        if (nLength > 0 && static_cast<size_t>(nLength) < sizeof szLine - 1)
-            WritePrivateProfileStringA(m_szRunSection, m_szRunKey, szLine, m_szWinIni);
-    }
+BOOL CRestartSettings::Set() {
+    if (!m_szProgramEntry[0]) return FALSE;
+    std::vector<CHAR> rest;
+    ReadRunLineWithoutProgram(rest);
+    std::string strLine = m_szProgramEntry;
+    if (rest[0]) strLine += std::string(" ") + rest.data();
+    // On the disk before anything marks the restore pending.
+    if (!WritePrivateProfileStringA(m_szRunSection, m_szRunKey, strLine.c_str(), m_szWinIni) ||
+        !FlushProfileFile(m_szWinIni))
+        return FALSE;
     WriteDetectIni(m_szRunSection, m_szRunKey, "1");
     WriteDetectIni(m_szRunSection, FLUSH_KEY, "900");
-    WriteProfileStringA(m_szMarkSection, m_szMarkKey, m_szMarkValue);
+    BOOL bMarked = WriteProfileStringA(m_szMarkSection, m_szMarkKey, m_szMarkValue);
     WriteDetectIni(m_szMonitorSection, m_szSleepKey, "1");
     WriteDetectIni(m_szMonitorSection, FLUSH_KEY, "1");
     Flush();
+    return bMarked && IsRestartMarkSet();
 }
 
 void CRestartSettings::Reset() {
-    CHAR szLine[RESTART_RUN_LINE_CHARS];
-    // A line without the program stays as the user wrote it.
-    if (ReadRunLineWithoutProgram(szLine, sizeof szLine) > 0)
-        WritePrivateProfileStringA(m_szRunSection, m_szRunKey, szLine, m_szWinIni);
     WriteDetectIni(m_szRunSection, FLUSH_KEY, "999");
-    WriteProfileStringA(m_szMarkSection, nullptr, nullptr);
     WriteDetectIni(m_szMonitorSection, m_szSleepKey, "0");
     WriteDetectIni(m_szMonitorSection, FLUSH_KEY, "0");
+    // The monitor is awake before the mark goes: while the mark is there, the next start
+    // of the program resets all of it again.
+    if (m_szDetectIni[0]) FlushProfileFile(m_szDetectIni);
+    std::vector<CHAR> line;
+    // A line without the program stays as the user wrote it.
+    if (ReadRunLineWithoutProgram(line) > 0)
+        WritePrivateProfileStringA(m_szRunSection, m_szRunKey, line.data(), m_szWinIni);
+    // The run line and the mark leave WIN.INI in one write.
+    WriteProfileStringA(m_szMarkSection, nullptr, nullptr);
     Flush();
+}
+
+BOOL CRestartSettings::IsProgramInRunLine() {
+    std::vector<CHAR> line;
+    return ReadRunLineWithoutProgram(line) > 0;
 }
 
 int CRestartSettings::IsRestartMarkSet() {

@@ -3,11 +3,12 @@
 // that keep the monitor asleep meanwhile. Section and key names come from QVXDLL32's
 // string table; files are named by their short paths.
 #pragma once
+#include <vector>
+
 #include <win32/types.h>
 
 class CMessageString;
 
-#define RESTART_RUN_LINE_CHARS 555
 #define RESTART_TEXT_CHARS 64
 
 class CRestartSettings {
@@ -16,17 +17,20 @@ public:
     // and then the run line names the program alone and DETECT.INI is not written.
     CRestartSettings(CMessageString& strings, LPCSTR lpszProgramDirectory);
 
-    // The run line starts the snapshot program once, before the entries it had.
-    void Set();
+    // The run line starts the snapshot program once, before the entries it had, however
+    // long it is; then the marks are set. FALSE when the run line or the mark could not
+    // be written: a restore must not go on that nothing would finish.
+    BOOL Set();
     // The run line keeps its other entries, in their order; the mark goes.
     void Reset();
     int IsRestartMarkSet();
+    // Whether the run line starts the snapshot program.
+    BOOL IsProgramInRunLine();
 
 private:
-    // The run line without any entry of the snapshot program, and how many there were;
-    // -1 when the line fills the buffer and so may have been cut, which a rewrite would
-    // lose.
-    int ReadRunLineWithoutProgram(LPSTR lpszLine, UINT cchLine);
+    // The whole run line without any entry of the snapshot program (a terminated text),
+    // and how many entries there were.
+    int ReadRunLineWithoutProgram(std::vector<CHAR>& line);
     void WriteDetectIni(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue);
     void Flush();
 

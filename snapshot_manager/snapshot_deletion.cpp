@@ -21,11 +21,43 @@ int CSnapshotManager::DeleteComponentsOf(CSnapshot* pSnapshot, bool bFileCompone
             ids.push_back(pComponent->GetObjectID());
     for (DWORD dwObjectID : ids) {
         // A backup that is already gone must not keep its record in the catalogue, so
-        // the record goes whatever Delete answers.
-        pSnapshot->GetComponent(dwObjectID)->Delete();
+        // the record goes whatever the release answers.
+        ReleaseBackup(pSnapshot, pSnapshot->GetComponent(dwObjectID));
         pSnapshot->RemoveComponent(dwObjectID);
     }
     return 1;
+}
+
+void CSnapshotManager::ReleaseBackup(CSnapshot* pSnapshot, CSnapshotComponent* pComponent) {
+    WORD wUsers = 0;
+    // The registry's backups are never shared; and without the other users' number only
+    // the one share can be given up.
+    if (pComponent->TypeOfObject() == COMP_RESTORES_ITSELF && CountOtherBackupUsers(pSnapshot, pComponent, wUsers))
+        pComponent->SetBackupUsers(wUsers);
+    else
+        pComponent->Delete();
+}
+
+bool CSnapshotManager::CountOtherBackupUsers(const CSnapshot* pSnapshot, CSnapshotComponent* pComponent, WORD& wUsers) {
+    CHAR szLocation[COMP_BACKUP_LOCATION_CHARS], szOther[COMP_BACKUP_LOCATION_CHARS];
+    pComponent->GetBackupLocation(szLocation, sizeof szLocation);
+    wUsers = 0;
+    DWORD dwPosition = 0;
+    for (CSnapshot* pOther = GetFirst(dwPosition); pOther; pOther = GetNext(dwPosition)) {
+        if (pOther == pSnapshot || pOther->GetObjectID() == pSnapshot->GetObjectID()) continue;
+        // A snapshot whose catalogue is gone, or empty, uses nothing.
+        if (!pOther->ReadComponents()) {
+            if (pOther->GetErrorCode() == SNAP_ERROR_OPEN_CATALOGUE ||
+                pOther->GetErrorCode() == SNAP_ERROR_NO_COMPONENTS)
+                continue;
+            return false;
+        }
+        CSnapshotComponent* pUser = pOther->GetComponent(pComponent->GetObjectID());
+        if (!pUser || pUser->GetFileExist() != 1 || pUser->TypeOfObject() != COMP_RESTORES_ITSELF) continue;
+        pUser->GetBackupLocation(szOther, sizeof szOther);
+        if (lstrcmpiA(szOther, szLocation) == 0) ++wUsers;
+    }
+    return true;
 }
 
 int CSnapshotManager::DeleteComponents(CSnapshot* pSnapshot) {

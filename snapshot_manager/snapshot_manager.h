@@ -21,16 +21,18 @@
 #include "GenList.h"
 #include "SnapshotInfo.h"
 
-class CFileManager;
 class CMessageString;
+class CRestartProgress;
 class CSnapshot;
 class CSnapshotComponent;
 class CSnapshotFile;
+struct tagRESTARTINFO;
 
 #define SNAPMAN_ERROR_BASE 5000
 #define SNAPMAN_ERROR_NO_OBJECT 1           // no memory, or an object could not be made
 #define SNAPMAN_ERROR_EMPTY_LIST 71         // the list is empty when walking it
 #define SNAPMAN_ERROR_STORAGE_DIRECTORY 91  // the snapshot's directory could not be made
+#define SNAPMAN_ERROR_RUN_LINE 92           // the run line or the restart mark could not be written
 #define SNAPMAN_ERROR_LIST_OR_CONTROL 999   // list operation, group start or control record
 #define SNAPMAN_ERROR_NO_NEW_ID 5001        // the "SHOT" counter gave no ID
 
@@ -110,10 +112,12 @@ public:
     // group up to the one restored; the list is written to QVRSTART.DAT and worked off at
     // once, and the restart its first record causes leaves the rest to the snapshot
     // program, which the run line starts again (RestoreSnapshotOnRestart). Other
-    // components are restored directly. 1 when every restore succeeded; a file that did
-    // not exist when the snapshot was taken is no failure. Otherwise the code of the last
-    // failure as this manager stored it, passed on once more (a component's 4204 reads
-    // 14204).
+    // components are restored directly. The registry's stored hives and logs of the whole
+    // group are checked before any of the registry is replaced: a restore that could not
+    // use one of them changes nothing of the registry and fails with its code. 1 when
+    // every restore succeeded; a file that did not exist when the snapshot was taken is
+    // no failure. Otherwise the code of the last failure as this manager stored it, passed
+    // on once more (a component's 4204 reads 14204).
     int RestoreSnapshot(CSnapshot* pSnapshot);
     int RestoreComponent(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
     // Non-zero when restoring the component needs a restart of Windows.
@@ -124,23 +128,36 @@ public:
     // Appends the component's records to the restart list (made on first use); on
     // failure the list is left as it was.
     int AddComponentToRestartList(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
-    // QVRSTART.DAT, created anew with the restart list's records in list order.
+    // QVRSTART.DAT, created anew with the restart list's records in list order; its
+    // replay starts at the first.
     int WriteTheRestartInformationToFile();
     void ComposeRestartFileName();
-    // Works QVRSTART.DAT off, each record removed before its component is restored, so
-    // that a restart during that restore does not repeat it, and deletes the file once
-    // it is empty. The run line and the marks are set meanwhile and cleared afterwards,
-    // also when records are left. 1 when the list was worked off and the next snapshot
-    // will start a group; 0 with SNAPMAN_RESTART_LIST_LEFT when a record named a
-    // snapshot or component that is not there (it stays in the file) or the file could
-    // not be worked; 0 with 5999 when the restored status could not be written.
+    // Works QVRSTART.DAT off from where its progress (restart_progress.h) says the last
+    // replay stopped: a record is counted done once restored, and one whose restore
+    // restarts Windows is marked begun before, so a replay cut short resumes there and a
+    // restart does not repeat what it finished. A hive switch cut short is finished
+    // first. The file goes once worked off. The run line and the marks are set meanwhile
+    // and cleared afterwards, also when records are left. 1 when the list was worked off
+    // and the next snapshot will start a group; 0 with SNAPMAN_RESTART_LIST_LEFT when a
+    // record named a snapshot or component that is not there or the file could not be
+    // worked (the records from it on stay); 0 with the code of a restore that failed
+    // (its record and the later ones stay); 0 with 5092 when the run line could not be
+    // written, and with 5999 when the restored status could not be.
     int RestoreSnapshotOnRestart();
     // 1 while WIN.INI carries the restart mark: a restore waits to be finished.
     int AreWeInRestartMode();
     // WIN.INI's run line starts the snapshot program once, the restart mark is set and
-    // the monitor sleeps (DETECT.INI); ResetRunLine takes all of it back.
-    void SetRunLineForRestart();
+    // the monitor sleeps (DETECT.INI); 0 when the run line or the mark could not be
+    // written. ResetRunLine takes all of it back.
+    int SetRunLineForRestart();
     void ResetRunLine();
+    // 1 when the run line starts the snapshot program while no restore is pending: a
+    // restore was cut short after it wrote the run line and before its restart mark, so
+    // nothing of its restart list was worked and nothing will finish it.
+    int IsRunLineLeftOver();
+    // Takes such a run line back with the monitor's sleep, and the restart list goes. 1
+    // when there was one.
+    int ResetLeftOverRunLine();
 
     DWORD GetErrorCode() const { return m_dwErrorCode; }
     // The suite's words for the last failure: the message of the message file numbered
@@ -177,6 +194,13 @@ private:
     // Deletes the backups of the snapshot's components and takes them out of its
     // catalogue: all of them, or only those that restore themselves.
     int DeleteComponentsOf(CSnapshot* pSnapshot, bool bFileComponentsOnly);
+    // Gives up the component's share of its backup file. A file component's backup keeps
+    // the number of other snapshots' catalogue records that still name it, so that a
+    // delete cut short and run again never gives a share up twice.
+    void ReleaseBackup(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // How many components of the other listed snapshots use the file component's backup;
+    // false when a catalogue could not be read whole.
+    bool CountOtherBackupUsers(const CSnapshot* pSnapshot, CSnapshotComponent* pComponent, WORD& wUsers);
     // A control value; 0 with SNAPMAN_ERROR_LIST_OR_CONTROL when it cannot be read.
     int ReadControlValue(DWORD dwTag, CONTROLREADER pfnRead, DWORD& dwValue);
     // Undoes the storage directory of a snapshot the engine could not finish.
@@ -191,16 +215,22 @@ private:
     int ForEachSnapshotOfGroupUpTo(CSnapshot* pSnapshot, const std::function<int(CSnapshot*)>& visit);
     // Restores the component now, or queues it when its restore needs a restart.
     int RestoreOrQueue(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // Whether every registry component of the group up to pSnapshot stored what its
+    // restore needs; 0 with the code of the first that did not.
+    int VerifyGroupBackups(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
     void EmptyRestartList();
     // Writes a non-empty restart list and works it off. Answers the failure code to keep:
     // the write's or the replay's, else dwKept.
     DWORD WorkOffRestartList(DWORD dwKept);
-    // RestoreSnapshotOnRestart, also answering the code of the first component whose
-    // restore failed (0 when none did).
-    int WorkOffRestartFile(DWORD& dwFailedRestore);
-    // Restores QVRSTART.DAT's records from the first on, until none is left or one cannot
-    // be found or removed. Answers the code of the first restore that failed, or 0.
-    DWORD ReplayRestartRecords(CFileManager& file);
+    // Restores the record the progress names next and counts it done. 0 when its
+    // snapshot or component is not there, the progress cannot be written, or the restore
+    // failed (its code in dwFailedRestore).
+    int RestoreRestartRecord(const tagRESTARTINFO& record, CRestartProgress& progress, CSnapshot& snapshot,
+                             DWORD& dwFailedRestore);
+    // QVRSTART.DAT and its progress go.
+    void DiscardRestartFile();
+    // The restored status after a list was worked off.
+    int FinishRestore();
 
     DWORD m_dwErrorCode;
     CGenList* m_pSnapshotList;

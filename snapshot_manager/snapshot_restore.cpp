@@ -3,6 +3,7 @@
 #include <win32/win32.h>
 
 #include "component_errors.h"
+#include "registry_component.h"
 #include "snapshot.h"
 #include "snapshot_component.h"
 #include "snapshot_manager.h"
@@ -67,7 +68,27 @@ int CSnapshotManager::RestoreComponent_NoReboot(CSnapshot* pSnapshot, CSnapshotC
     return dwCode == 0 ? 1 : 0;
 }
 
+int CSnapshotManager::VerifyGroupBackups(CSnapshot* pSnapshot, CSnapshotComponent* pComponent) {
+    SetErrorCode(0);
+    DWORD dwCode = 0;
+    int bWalked = ForEachSnapshotOfGroupUpTo(pSnapshot, [&](CSnapshot* pMember) {
+        if (!pMember->ReadComponents()) {
+            dwCode = pMember->GetErrorCode();
+            return 0;
+        }
+        auto* pKept = dynamic_cast<CRegistryComponent*>(pMember->GetComponent(pComponent->GetObjectID()));
+        if (!pKept || pKept->VerifyBackup()) return 1;
+        dwCode = pKept->GetErrorCode();
+        return 0;
+    });
+    if (!bWalked && !dwCode) dwCode = SNAPMAN_ERROR_LIST_OR_CONTROL;
+    SetErrorCode(dwCode);
+    return dwCode == 0 ? 1 : 0;
+}
+
 int CSnapshotManager::RestoreOrQueue(CSnapshot* pSnapshot, CSnapshotComponent* pComponent) {
+    // Half a group would leave the registry in a state no snapshot had.
+    if (pComponent->TypeOfObject() == COMP_RESTORES_BY_REPLAY && !VerifyGroupBackups(pSnapshot, pComponent)) return 0;
     return QueryComponentIfItWillReboot(pSnapshot, pComponent) ? AddComponentToRestartList(pSnapshot, pComponent)
                                                                : RestoreComponent_NoReboot(pSnapshot, pComponent);
 }
@@ -75,12 +96,11 @@ int CSnapshotManager::RestoreOrQueue(CSnapshot* pSnapshot, CSnapshotComponent* p
 DWORD CSnapshotManager::WorkOffRestartList(DWORD dwKept) {
     if (!m_pRestartList || m_pRestartList->IsEmpty()) return dwKept;
     if (!WriteTheRestartInformationToFile()) return m_dwErrorCode;
-    // The first record usually restarts Windows; this returns when none of them did, and
-    // a component that could not be put back then fails the restore.
-    DWORD dwFailedRestore = 0;
-    if (!WorkOffRestartFile(dwFailedRestore)) return m_dwErrorCode;
-    if (dwFailedRestore) {
-        SetErrorCode(dwFailedRestore);
+    // The first record usually restarts Windows; this returns when none of them did, or
+    // when the list could not be worked off.
+    if (!RestoreSnapshotOnRestart()) {
+        // Nothing marks a list pending that could not begin: it goes.
+        if (m_dwErrorCode == SNAPMAN_ERROR_BASE + SNAPMAN_ERROR_RUN_LINE) DiscardRestartFile();
         return m_dwErrorCode;
     }
     return dwKept;

@@ -14,6 +14,7 @@
 #include "component_names.h"
 #include "confirmation.h"
 #include "program_output.h"
+#include "restore_failure.h"
 #include "restore_turn.h"
 #include "snapshot_browser.h"
 #include "snapshot_component.h"
@@ -29,8 +30,9 @@ static int RestoreWholeSnapshot(CSnapshotBrowser& browser, CSnapshot& snapshot) 
     if (!turn.Take()) return TIMELOOM_EXIT_FAILURE;
     const unsigned long ulID = snapshot.GetObjectID();
     if (!browser.RestoreSnapshot(&snapshot)) {
-        ReportError("snapshot %lu was not restored completely (error %lu)", ulID,
-                    static_cast<unsigned long>(browser.GetErrorCode()));
+        ReportError("snapshot %lu was not restored completely (error %lu)%s", ulID,
+                    static_cast<unsigned long>(browser.GetErrorCode()),
+                    RestoreFailureReason(browser.GetErrorCode()).c_str());
         return TIMELOOM_EXIT_FAILURE;
     }
     std::printf("Restored snapshot %lu.\n", ulID);
@@ -70,8 +72,9 @@ static int RestoreOneComponent(TIMELOOM_CONTEXT& context, CSnapshot& snapshot, c
     if (!turn.Take()) return TIMELOOM_EXIT_FAILURE;
     const unsigned long ulID = snapshot.GetObjectID();
     if (!context.browser.RestoreComponent(&snapshot, pComponent)) {
-        ReportError("%s of snapshot %lu was not restored (error %lu)", strFile.c_str(), ulID,
-                    static_cast<unsigned long>(context.browser.GetErrorCode()));
+        ReportError("%s of snapshot %lu was not restored (error %lu)%s", strFile.c_str(), ulID,
+                    static_cast<unsigned long>(context.browser.GetErrorCode()),
+                    RestoreFailureReason(context.browser.GetErrorCode()).c_str());
         return TIMELOOM_EXIT_FAILURE;
     }
     std::printf("Restored %s of snapshot %lu.\n", strFile.c_str(), ulID);

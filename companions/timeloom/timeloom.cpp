@@ -55,7 +55,7 @@ static int Run(const TIMELOOM_COMMAND* pCommand, const TIMELOOM_COMMAND_LINE& co
     PENDING_RESTORE pending = FinishPendingRestore(browser);
     if (pending == PENDING_RESTORE_FAILED) return TIMELOOM_EXIT_FAILURE;
     if (!pCommand) {
-        if (pending == PENDING_RESTORE_FINISHED) return TIMELOOM_EXIT_SUCCESS;
+        if (pending == PENDING_RESTORE_FINISHED || pending == PENDING_RESTORE_ABANDONED) return TIMELOOM_EXIT_SUCCESS;
         PrintUsage(stderr);
         return TIMELOOM_EXIT_USAGE;
     }

@@ -26,7 +26,7 @@ constexpr int kEndReplyTimeoutMs = 10 * 60 * 1000;
 
 // Starts the leader as a grandchild in a session of its own, so that it outlives the
 // command and is nobody's zombie. The child end of the channel goes to the leader.
-bool StartLeaderDaemon(const Machine& machine, int channel[2], std::string& error) {
+bool StartLeaderDaemon(const Machine& machine, const LeaderOptions& options, int channel[2], std::string& error) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -35,7 +35,7 @@ bool StartLeaderDaemon(const Machine& machine, int channel[2], std::string& erro
         close(channel[0]);
         setsid();
         pid_t leader = fork();
-        if (leader == 0) _exit(RunSessionLeader(machine.Root(), channel[1]));
+        if (leader == 0) _exit(RunSessionLeader(machine.Root(), channel[1], options));
         _exit(leader < 0 ? 1 : 0);
     }
     close(channel[1]);
@@ -109,7 +109,8 @@ SessionStatus ReadSessionStatus(const Machine& machine) {
     return status;
 }
 
-bool BootSession(const Machine& machine, std::ostream& out, std::ostream& warnings, std::string& error) {
+bool BootSession(const Machine& machine, const LeaderOptions& options, std::ostream& out, std::ostream& warnings,
+                 std::string& error) {
     if (auto running = RunningLeader(machine)) {
         error = "a session already runs in " + machine.Root() + " (leader pid " + std::to_string(running->process.pid) +
                 ")";
@@ -120,7 +121,7 @@ bool BootSession(const Machine& machine, std::ostream& out, std::ostream& warnin
         error = std::string("cannot talk to a session leader: ") + std::strerror(errno);
         return false;
     }
-    bool started = StartLeaderDaemon(machine, channel, error) && FollowBoot(channel[0], out, warnings, error);
+    bool started = StartLeaderDaemon(machine, options, channel, error) && FollowBoot(channel[0], out, warnings, error);
     close(channel[0]);
     return started;
 }

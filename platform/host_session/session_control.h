@@ -8,6 +8,7 @@
 #include <win32/types.h>
 #include "kernel32/machine/machine.h"
 #include "kernel32/process/session_state.h"
+#include "host_session/session_leader.h"
 
 namespace w95::session {
 
@@ -22,7 +23,8 @@ SessionStatus ReadSessionStatus(const Machine& machine);
 // Starts the leader of the machine as a daemon and returns once it has run the start
 // programs (true) or failed to take the session (false, with `error`). What the leader
 // started goes to `out`, what it could not start to `warnings`.
-bool BootSession(const Machine& machine, std::ostream& out, std::ostream& warnings, std::string& error);
+bool BootSession(const Machine& machine, const LeaderOptions& options, std::ostream& out, std::ostream& warnings,
+                 std::string& error);
 
 enum class EndVerdict { Ended, Restarted, Cancelled, Failed };
 

@@ -11,6 +11,7 @@
 #include <win32/session.h>
 #include "kernel32/process/leader_channel.h"
 #include "host_session/process_termination.h"
+#include "host_session/registry_health.h"
 #include "host_session/session_end.h"
 #include "host_session/startup_programs.h"
 
@@ -77,8 +78,19 @@ void SessionLeader::Boot() {
     ++m_record.boots;
     SetState(LeaderState::Starting);
     m_log.Info("boot " + std::to_string(m_record.boots) + " of " + m_machine->Root());
+    ReportDamagedRegistry();
     RunStartupPrograms(*m_machine, m_log, [this] { return m_listener.HasPending() || g_terminateRequested; });
     SetState(LeaderState::Running);
+}
+
+void SessionLeader::ReportDamagedRegistry() {
+    std::vector<DamagedHive> damaged = DamagedHives(*m_machine);
+    for (const DamagedHive& hive : damaged)
+        m_log.Warning("the registry is damaged: " + hive.file + " cannot be read, so Windows starts without " +
+                      hive.root + (hive.root == "HKEY_LOCAL_MACHINE" ? " and none of its Run values starts" : ""));
+    if (damaged.empty()) return;
+    m_log.Warning(m_options.registryRestoreHint.empty() ? "put a backup of the damaged file in its place"
+                                                        : m_options.registryRestoreHint);
 }
 
 void SessionLeader::Serve() {
@@ -154,7 +166,7 @@ bool SessionLeader::StillOwnsTheSession() const {
     return running && running->process.pid == m_record.process.pid;
 }
 
-int RunSessionLeader(const std::string& root, int bootFd) {
+int RunSessionLeader(const std::string& root, int bootFd, const LeaderOptions& options) {
     LeaderLog log(bootFd);
     char absolute[PATH_MAX];
     std::string machineRoot = realpath(root.c_str(), absolute) ? absolute : root;
@@ -172,7 +184,7 @@ int RunSessionLeader(const std::string& root, int bootFd) {
     if (machine->Resolve(machine->WindowsDir(), windows, resolveError) && windows.exists &&
         chdir(windows.hostPath.c_str()) == 0)
         SetCurrentDirectoryA(machine->WindowsDir().c_str());
-    SessionLeader leader(machine, log);
+    SessionLeader leader(machine, log, options);
     return leader.Run();
 }
 

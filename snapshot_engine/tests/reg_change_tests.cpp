@@ -82,14 +82,16 @@ TEST_F(RegChangeTest, AStoredLogWithNothingLeftReplaysToNothing) {
     EXPECT_EQ(viewer.WalkLog(), 1);
 }
 
-TEST_F(RegChangeTest, ReplayStopsAtTheFirstFailingRecord) {
+TEST_F(RegChangeTest, EachRecordSetsWhatItBecameWhateverTheRegistryHoldsAndAnUnknownRootStopsTheReplay) {
     struct Case {
         const char* name;
         const char* keyPath;
+        int nResult;
         DWORD dwCode;
     } cases[] = {
-        {"unknown root", "HKEY_PERFORMANCE_DATA\\X", REGLOG_ERROR_UNKNOWN_ROOT},
-        {"missing key", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Nowhere", REGLOG_ERROR_OPEN_KEY},
+        {"unknown root", "HKEY_PERFORMANCE_DATA\\X", 0, REGLOG_ERROR_UNKNOWN_ROOT},
+        // A replay run again may find a key deleted by a later record of its first run.
+        {"a key that is not there is made", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Nowhere\\Deeper", 1, 0},
     };
     int snapshot = 2;
     for (const Case& c : cases) {
@@ -97,14 +99,17 @@ TEST_F(RegChangeTest, ReplayStopsAtTheFirstFailingRecord) {
         {
             w95::ChangeLogWriter log(kLiveLog);
             log.CreateValue(c.keyPath, "v", w95::RegData::String("x"));
+            log.DeleteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Gone", "w", w95::RegData::String("old"));
             log.Stop();
         }
         TestableRegistryComponent component(0);
         component.IsCurrentFileExist();
         ASSERT_TRUE(component.Backup(MakeSnapshotDir(snapshot++).c_str(), 0));
-        EXPECT_EQ(component.Restore(), 0);
+        EXPECT_EQ(component.Restore(), c.nResult);
         EXPECT_EQ(component.GetErrorCode(), c.dwCode);
     }
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nowhere\\Deeper", "v"), "x");
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Gone", "w"), "<missing>");
 }
 
 TEST_F(RegChangeTest, ViewerListsKeysAndValuesWithTheirChanges) {

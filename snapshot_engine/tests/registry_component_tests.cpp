@@ -175,25 +175,6 @@ TEST_F(RegistryComponentTest, DeleteGivesUpEachFilesShareAndCleansUp) {
     EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_ERROR_NO_BACKUP_FILE));
 }
 
-TEST_F(RegistryComponentTest, GroupStartWithoutStoredUserDatRestoresSystemDatOnly) {
-    w95::UiSession ui(Root());
-    TestableRegistryComponent component(1);
-    BackUpGroupStart(component);
-    std::string systemAtBackup = ReadHostFile("C:\\WINDOWS\\System.dat");
-    WriteString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Later", "v", "after the snapshot");
-    WriteString(HKEY_USERS, ".DEFAULT\\Later", "v", "after the snapshot");
-    ASSERT_TRUE(DeleteFileA(StoredPath("00000001.QVS", "User.Dat").c_str()));
-
-    EXPECT_EQ(component.Restore(), 0);  // and no restart: the test goes on
-    EXPECT_EQ(component.GetErrorCode(), static_cast<DWORD>(COMP_ERROR_NO_BACKUP_FILE));
-    EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\System.dat"), systemAtBackup);
-    EXPECT_EQ(GetFileAttributesA("C:\\WINDOWS\\System.dat") & 7u,
-              static_cast<DWORD>(FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Later", "v"), "<missing>");
-    EXPECT_EQ(ReadString(HKEY_USERS, ".DEFAULT\\Later", "v"), "after the snapshot");
-    EXPECT_TRUE(ui.JournalLines().empty());
-}
-
 TEST_F(RegistryComponentTest, GroupStartRestorePutsBothHivesBackAndRestarts) {
     TestableRegistryComponent component(1);
     BackUpGroupStart(component);

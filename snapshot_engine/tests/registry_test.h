@@ -20,6 +20,13 @@ public:
         SetObjectType(COMP_TYPE_REGISTRY);
     }
     using CSnapshotComponent::IncrementRefCount_I;
+    BOOL ExtractBackupFileTo(LPCSTR lpszBackup, LPCSTR lpszDestination) {
+        return ExtractBackupFile(lpszBackup, lpszDestination) == COMP_SUCCESS;
+    }
+    // A change log stored as the component stores one: compressed as text.
+    WORD StoreBackupFile(LPCSTR lpszSource, LPCSTR lpszBackup) {
+        return CreateBackupFile(lpszSource, lpszBackup, 1, COMP_FILE_TEXT);
+    }
 };
 
 class RegistryTest : public ComponentTest {

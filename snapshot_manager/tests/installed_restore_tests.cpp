@@ -1,57 +1,17 @@
-// Restores by the snapshot program of the installed suite, TIMELOOM.EXE, whose QVXDLL32
-// knows its program directory: the run line names the program there by its short path,
-// DETECT.INI lies beside it, and a restart of Windows really ends the program and, in a
-// running session, starts it again.
+// Restores by the snapshot program of the installed suite, TIMELOOM.EXE (see
+// installed_restore_test.h).
 #include <string>
 #include <vector>
 
 #include <win32/win32.h>
 
-#include "restore_test.h"
-#include "testing/suite_machine.h"
+#include "installed_restore_test.h"
 #include "testing/wait_for.h"
 
 namespace qvxdll_test {
 namespace {
 
 using Restarts = std::vector<tagRESTARTINFO>;
-
-constexpr const char* kProgram = "C:\\Program Files\\Mendwell\\TIMELOOM.EXE";
-constexpr const char* kEntry = "C:\\PROGRA~1\\MENDWELL\\timeloom.exe";
-constexpr const char* kDetectIni = "C:\\Program Files\\Mendwell\\detect.ini";
-// The registry as TIMELOOM.EXE names it: its tracked object's path.
-constexpr const char* kRegistryName = "C:\\WINDOWS";
-constexpr const char* kFinished = "Finished the restore that waited for the restart of Windows.";
-
-class InstalledRestoreTest : public RestoreTest {
-protected:
-    void SetUp() override {
-        RestoreTest::SetUp();
-        w95::HostCommandResult install = w95::RunW95({"install", Root()});
-        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
-        // Where the program finds the data directory.
-        WriteHostFile("C:\\WINDOWS\\Mendwell.INI", "[Notifications]\r\nLog File Dir=C:\\QVDATA\r\n");
-    }
-    void TearDown() override {
-        w95::EndLeftoverSession(Root());
-        RestoreTest::TearDown();
-    }
-
-    w95::HostCommandResult Timeloom(const std::vector<std::string>& args = {}) {
-        std::vector<std::string> command{"run", Root(), kProgram};
-        command.insert(command.end(), args.begin(), args.end());
-        return w95::RunW95(command);
-    }
-    static std::string Monitor(const char* section, const char* key) {
-        CHAR szValue[64] = "";
-        GetPrivateProfileStringA(section, key, "<missing>", szValue, sizeof szValue, kDetectIni);
-        return szValue;
-    }
-    static void SetRunLine(const char* line) {
-        WriteProfileStringA("Windows", "Run", line);
-        WriteProfileStringA(nullptr, nullptr, nullptr);
-    }
-};
 
 TEST_F(InstalledRestoreTest, AnAllFileSnapshotIsRestoredWithoutTouchingTheRunLineOrDetectIni) {
     Take();
@@ -78,7 +38,9 @@ TEST_F(InstalledRestoreTest, ARestartDuringTheRegistryRestoreLeavesTheRestForThe
     EXPECT_EQ(interrupted.exitCode, 0) << interrupted.err;
     EXPECT_EQ(interrupted.out, "");
     EXPECT_EQ(w95::RegistryStep(), "<missing>") << "the group's full copies are back";
-    EXPECT_EQ(RestartRecords(), (Restarts{{0, 2, kRegistryID}, {0, 3, kRegistryID}}));
+    // The first record, begun, put the hives back before the restart cut it short.
+    EXPECT_EQ(RestartRecords(), (Restarts{{1, 1, kRegistryID}, {0, 2, kRegistryID}, {0, 3, kRegistryID}}));
+    EXPECT_TRUE(RestartRecordBegun());
     EXPECT_EQ(RunLine(), std::string(kEntry) + " CLOCK.EXE");
     EXPECT_EQ(RestartMark(), "1");
     EXPECT_EQ(Monitor("Windows", "Run"), "1");

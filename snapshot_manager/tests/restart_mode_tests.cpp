@@ -5,6 +5,7 @@
 
 #include <win32/win32.h>
 
+#include "component_errors.h"
 #include "restore_test.h"
 #include "snapshot_component.h"
 
@@ -76,35 +77,48 @@ protected:
     std::vector<std::string> m_versions;  // live, at snapshot 1, at snapshot 2
 };
 
-TEST_F(ReplayTest, EachRecordIsWorkedOffUntilOneCannotBeFoundAndThatOneStays) {
+TEST_F(ReplayTest, EachRecordIsWorkedOffUntilOneCannotBeFoundOrRestoredAndThatOneStays) {
     const DWORD kGone = 4242;
+    const DWORD kLeft = SNAPMAN_RESTART_LIST_LEFT;
     struct Case {
         const char* name;
         bool bFile;
-        bool bReadOnly;
+        const char* readOnly;  // a file made read-only, or null
         Restarts records;
         int nResult;
+        DWORD dwError;
         Restarts left;
         size_t nVersion;  // of the tracked file afterwards
     } cases[] = {
-        {"every record found", true, false, {{1, 1, kFileID}, {0, 2, kFileID}}, 1, {}, 2},
-        {"a failing restore is not reported", true, false, {{0, 2, kSecondFileID}}, 1, {}, 0},
+        {"every record found", true, nullptr, {{1, 1, kFileID}, {0, 2, kFileID}}, 1, 0, {}, 2},
+        {"a file that did not exist has nothing to restore", true, nullptr, {{0, 2, kSecondFileID}}, 1, 0, {}, 0},
         {"a component that is not there",
          true,
-         false,
+         nullptr,
          {{1, 1, kFileID}, {0, 2, kGone}, {0, 2, kFileID}},
          0,
+         kLeft,
          {{0, 2, kGone}, {0, 2, kFileID}},
          1},
         {"a snapshot that is not there",
          true,
-         false,
+         nullptr,
          {{0, 99, kFileID}, {0, 2, kFileID}},
          0,
+         kLeft,
          {{0, 99, kFileID}, {0, 2, kFileID}},
          0},
-        {"a file that cannot be changed", true, true, {{1, 1, kFileID}}, 0, {{1, 1, kFileID}}, 0},
-        {"no restart file", false, false, {}, 1, {}, 0},
+        {"a list that cannot be changed", true, kRestartFile, {{1, 1, kFileID}}, 0, kLeft, {{1, 1, kFileID}}, 0},
+        // Said, not skipped: the records after it would build on a file that is not there.
+        {"a restore that fails",
+         true,
+         kTrackedFile,
+         {{1, 1, kFileID}, {0, 2, kFileID}},
+         0,
+         SNAPMAN_ERROR_BASE + COMP_ERROR_COPY_PAYLOAD,
+         {{1, 1, kFileID}, {0, 2, kFileID}},
+         0},
+        {"no restart file", false, nullptr, {}, 1, 0, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,13 +126,13 @@ TEST_F(ReplayTest, EachRecordIsWorkedOffUntilOneCannotBeFoundAndThatOneStays) {
         SetControl(CONTROL_TAG_REST, 0, 0);
         WriteProfileStringA("Windows", "Run", "CLOCK.EXE");
         if (c.bFile) WriteRestartRecords(c.records);
-        if (c.bReadOnly) {
-            ASSERT_TRUE(SetFileAttributesA(kRestartFile, FILE_ATTRIBUTE_READONLY));
+        if (c.readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(c.readOnly, FILE_ATTRIBUTE_READONLY));
         }
 
         TestableManager manager;
         EXPECT_EQ(manager.RestoreSnapshotOnRestart(), c.nResult);
-        EXPECT_EQ(manager.GetErrorCode(), c.nResult ? 0u : DWORD{SNAPMAN_RESTART_LIST_LEFT});
+        EXPECT_EQ(manager.GetErrorCode(), c.dwError);
         EXPECT_EQ(RestartRecords(), c.left);
         EXPECT_EQ(HostFileExists(kRestartFile), !c.left.empty());
         EXPECT_EQ(ReadHostFile(kTrackedFile), m_versions[c.nVersion]);
@@ -127,7 +141,7 @@ TEST_F(ReplayTest, EachRecordIsWorkedOffUntilOneCannotBeFoundAndThatOneStays) {
         EXPECT_EQ(RunLine(), "CLOCK.EXE");
         EXPECT_EQ(RestartMark(), "<missing>");
 
-        SetFileAttributesA(kRestartFile, FILE_ATTRIBUTE_NORMAL);
+        if (c.readOnly) SetFileAttributesA(c.readOnly, FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(kRestartFile);
     }
 }

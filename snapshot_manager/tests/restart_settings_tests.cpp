@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(kProgramDirectory, nullptr));
     }
     static std::string Profile(const char* section, const char* key, const char* file = nullptr) {
-        CHAR szValue[1024] = "";
+        CHAR szValue[8192] = "";
         if (file)
             GetPrivateProfileStringA(section, key, "<missing>", szValue, sizeof szValue, file);
         else
@@ -39,6 +39,7 @@ protected:
 TEST_F(RestartSettingsTest, TheRunLineStartsTheProgramOnceWhilePendingAndKeepsTheOtherEntriesInOrder) {
     const std::string longLine(560, 'x');
     const std::string nearlyFull = std::string(530, 'y');
+    const std::string veryLong = std::string(5000, 'z') + " timeloom.exe CLOCK.EXE";
     struct Case {
         const char* name;
         std::string before;
@@ -50,15 +51,18 @@ TEST_F(RestartSettingsTest, TheRunLineStartsTheProgramOnceWhilePendingAndKeepsTh
          "C:\\TOOLS\\CLOCK.EXE NOTEPAD"},
         {"the program already there", "CLOCK.EXE C:\\PROGRA~1\\MENDWELL\\TIMELOOM.EXE NOTEPAD timeloom.exe",
          std::string(kEntry) + " CLOCK.EXE NOTEPAD", "CLOCK.EXE NOTEPAD"},
-        // A rewrite would cut such lines; they stay as they are.
-        {"a line too long to be read whole", longLine, longLine, longLine},
-        {"a line the program would make too long", nearlyFull, nearlyFull, nearlyFull},
+        // However long the line, the program gets its entry and the line comes back whole.
+        {"a line longer than Windows reads at once", longLine, std::string(kEntry) + " " + longLine, longLine},
+        {"a line the entry makes longer than that", nearlyFull, std::string(kEntry) + " " + nearlyFull, nearlyFull},
+        {"a very long line naming the program", veryLong,
+         std::string(kEntry) + " " + std::string(5000, 'z') + " CLOCK.EXE", std::string(5000, 'z') + " CLOCK.EXE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfileStringA("Windows", "Run", c.before.empty() ? nullptr : c.before.c_str());
         CRestartSettings settings(m_strings, kProgramDirectory);
-        settings.Set();
+        EXPECT_TRUE(settings.Set());
+        EXPECT_TRUE(settings.IsProgramInRunLine());
         EXPECT_EQ(Profile("Windows", "Run"), c.pending);
         EXPECT_EQ(Profile("Timeloom", "Restart Mode"), "1");
         EXPECT_EQ(settings.IsRestartMarkSet(), 1);
@@ -66,7 +70,20 @@ TEST_F(RestartSettingsTest, TheRunLineStartsTheProgramOnceWhilePendingAndKeepsTh
         EXPECT_EQ(Profile("Windows", "Run"), c.after);
         EXPECT_EQ(Profile("Timeloom", "Restart Mode"), "<missing>");
         EXPECT_EQ(settings.IsRestartMarkSet(), 0);
+        EXPECT_FALSE(settings.IsProgramInRunLine());
     }
+}
+
+TEST_F(RestartSettingsTest, ARunLineThatCannotBeWrittenFailsBeforeAnythingIsMarked) {
+    WriteProfileStringA("Windows", "Run", "CLOCK.EXE");
+    WriteProfileStringA(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetFileAttributesA("C:\\WINDOWS\\WIN.INI", FILE_ATTRIBUTE_READONLY));
+    CRestartSettings settings(m_strings, kProgramDirectory);
+    EXPECT_FALSE(settings.Set());
+    EXPECT_EQ(Profile("Windows", "Run"), "CLOCK.EXE");
+    EXPECT_EQ(Profile("Timeloom", "Restart Mode"), "<missing>");
+    EXPECT_FALSE(HostFileExists(kDetectIni)) << "the monitor does not sleep";
+    SetFileAttributesA("C:\\WINDOWS\\WIN.INI", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(RestartSettingsTest, TheMonitorSleepsWhileARestoreIsPendingAndTheFilesReachTheDisk) {

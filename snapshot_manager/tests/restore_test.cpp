@@ -1,5 +1,6 @@
 #include "restore_test.h"
 
+#include <cstring>
 #include <ostream>
 
 #include <win32/win32.h>
@@ -65,19 +66,34 @@ CSnapshotComponent* RestoreTest::Component(TestableManager& manager, DWORD id, D
     return pSnapshot->GetComponent(componentID);
 }
 
-std::vector<tagRESTARTINFO> RestoreTest::RestartRecords() {
+std::pair<DWORD, DWORD> RestoreTest::RestartProgress() const {
+    const std::string bytes = HostFileExists(kRestartProgressFile) ? ReadHostFile(kRestartProgressFile) : "";
+    DWORD dwWords[2] = {0, 0};
+    if (bytes.size() == sizeof dwWords) std::memcpy(dwWords, bytes.data(), sizeof dwWords);
+    return {dwWords[0], dwWords[1]};
+}
+
+std::vector<tagRESTARTINFO> RestoreTest::RestartRecords() const {
     std::vector<tagRESTARTINFO> records;
     CFileManager file(kRestartFile);
     if (!file.Open(CFileManager::MODE_READ)) return records;
+    const DWORD dwDone = RestartProgress().first;
     tagRESTARTINFO record;
     DWORD dwPosition = 0;
+    DWORD dwRecord = 0;
     for (int bMore = file.GetFirst(&record, sizeof record, &dwPosition); bMore;
          bMore = file.GetNext(&record, sizeof record, &dwPosition))
-        records.push_back(record);
+        if (dwRecord++ >= dwDone) records.push_back(record);
     return records;
 }
 
+bool RestoreTest::RestartRecordBegun() const {
+    return RestartProgress().second != 0;
+}
+
 void RestoreTest::WriteRestartRecords(const std::vector<tagRESTARTINFO>& records) {
+    // A new list is worked from its first record.
+    DeleteFileA(kRestartProgressFile);
     CFileManager file(kRestartFile);
     ASSERT_TRUE(file.Create(CFileManager::MODE_READWRITE));
     for (const tagRESTARTINFO& record : records) ASSERT_TRUE(file.Write(&record, sizeof record, FILE_END));

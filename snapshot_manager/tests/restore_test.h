@@ -4,6 +4,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RestartInfo.h"
@@ -15,6 +16,7 @@ namespace qvxdll_test {
 inline constexpr const char* kSecondFile = "C:\\WINDOWS\\SECOND.INI";
 inline constexpr DWORD kSecondFileID = 8;
 inline constexpr const char* kRestartFile = "C:\\QVDATA\\QVRSTART.DAT";
+inline constexpr const char* kRestartProgressFile = "C:\\QVDATA\\QVRSTART.PRG";
 
 class RestoreTest : public ManagerTest {
 protected:
@@ -31,8 +33,13 @@ protected:
     static CSnapshot* Snapshot(TestableManager& manager, DWORD id);
     static CSnapshotComponent* Component(TestableManager& manager, DWORD id, DWORD componentID);
 
-    static std::vector<tagRESTARTINFO> RestartRecords();
+    // The records of QVRSTART.DAT still to be worked off: from the one its progress names.
+    std::vector<tagRESTARTINFO> RestartRecords() const;
+    // Whether the first of them was begun (a restore that restarts Windows).
+    bool RestartRecordBegun() const;
     static void WriteRestartRecords(const std::vector<tagRESTARTINFO>& records);
+    // QVRSTART.PRG: records worked off, and whether the next one was begun; 0, 0 without it.
+    std::pair<DWORD, DWORD> RestartProgress() const;
     static std::string RunLine();
     static std::string RestartMark();
 };

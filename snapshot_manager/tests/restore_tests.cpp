@@ -64,7 +64,7 @@ TEST_F(DirectRestoreTest, AFailedFileFailsTheRestoreWhileTheOtherFilesAreStillPu
     EXPECT_EQ(manager.RestoreComponent(pFirst, nullptr), 0);
 }
 
-TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsFailedStartReported) {
+TEST_F(DirectRestoreTest, ARegistryGroupWhoseStartLostItsCopiesFailsBeforeAnyLogIsReplayed) {
     TakeRegistryGroup(3);
     for (const char* hive : {"System.dat", "User.Dat"})
         ASSERT_TRUE(DeleteFileA((std::string("C:\\QVDATA\\00000001.QVS\\00000001.QVB\\") + hive).c_str()));
@@ -77,7 +77,7 @@ TEST_F(DirectRestoreTest, ARegistryGroupWithoutFullCopiesIsReplayedAtOnceAndItsF
     EXPECT_EQ(manager.QueryComponentIfItWillReboot(pThird, pRegistry), 0);
     EXPECT_EQ(manager.RestoreComponent(pThird, pRegistry), 0);
     EXPECT_EQ(manager.GetErrorCode(), SNAPMAN_ERROR_BASE + SNAPMAN_ERROR_BASE + COMP_ERROR_NO_BACKUP_FILE);
-    EXPECT_EQ(w95::RegistryStep(), "3") << "the later logs are replayed all the same";
+    EXPECT_EQ(w95::RegistryStep(), "later") << "the later logs alone would make a registry no snapshot had";
     EXPECT_EQ(FileOrNone(kWinIni), winIni);
     EXPECT_FALSE(HostFileExists(kRestartFile));
 }

@@ -124,7 +124,8 @@ int RunBootCommand(const Arguments& args) {
     if (!Prepare(kBoot, args, false, invocation, exitCode)) return exitCode;
     const Machine& machine = *invocation.machine;
     std::string error;
-    if (session::BootSession(machine, std::cout, std::cerr, error)) return 0;
+    session::LeaderOptions options{installer::RegistryRestoreHint(machine)};
+    if (session::BootSession(machine, options, std::cout, std::cerr, error)) return 0;
     std::cerr << "w95 boot: " << error << "\n";
     return 1;
 }

@@ -1,10 +1,14 @@
 // TIMELOOM.EXE restoring: a whole snapshot at once, one file after the question and with
 // the restart that follows, the refusals, and a restore of the registry that a restart
 // of Windows interrupts, which the next start of the program finishes, once.
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 
 #include <win32/win32.h>
 
+#include "testing/cut_point.h"
 #include "testing/registry_step.h"
 #include "testing/ui_session.h"
 #include "testing/wait_for.h"
@@ -227,6 +231,107 @@ TEST_F(TimeloomRestoreTest, OfCopiesStartedTogetherOneFinishesTheRestoreAndTheOt
     EXPECT_EQ(nFinished, 1);
     EXPECT_EQ(w95::RegistryStep(), "3");
     EXPECT_EQ(RestartMark(), "<missing>");
+}
+
+TEST_F(TimeloomRestoreTest, ARunLineLeftByARestoreCutBeforeItBeganIsTakenOutAtTheNextStartAndSaidSo) {
+    TakeRegistryGroup();
+    {
+        // Killed once WIN.INI holds the run line, before the restart mark is written.
+        w95::ScopedCut cut({"rename", 1, "detect.ini", "TIMELOOM"});
+        EXPECT_NE(Timeloom({"restore", "3"}).exitCode, 0);
+    }
+    CHAR szRunLine[256] = "";
+    GetProfileStringA("windows", "run", "", szRunLine, sizeof szRunLine);
+    ASSERT_EQ(std::string(szRunLine), std::string(kShortProgramDir) + "\\timeloom.exe");
+    ASSERT_EQ(RestartMark(), "<missing>");
+
+    w95::HostCommandResult list = Timeloom({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    const std::string kTookOut =
+        "Took Timeloom out of WIN.INI's run line: a registry restore was cut short before it began, so the registry "
+        "was not restored. Restore it again if you still want it back.\n";
+    EXPECT_EQ(list.out.rfind(kTookOut, 0), 0u) << list.out;
+    EXPECT_NE(list.out.find("ID  "), std::string::npos) << "the command runs all the same";
+    GetProfileStringA("windows", "run", "<missing>", szRunLine, sizeof szRunLine);
+    EXPECT_EQ(std::string(szRunLine), "");
+    CHAR szSleep[16] = "";
+    GetPrivateProfileStringA("QVANEMON", "Sleep", "0", szSleep, sizeof szSleep,
+                             (std::string(kProgramDir) + "\\detect.ini").c_str());
+    EXPECT_EQ(std::string(szSleep), "0") << "the monitor is awake";
+    EXPECT_FALSE(HostFileExists(std::string(kDataDir) + "QVRSTART.DAT"));
+    EXPECT_EQ(w95::RegistryStep(), "later") << "nothing of the registry was restored";
+    EXPECT_EQ(Timeloom({}).exitCode, 2) << "nothing is left to do at a start";
+}
+
+TEST_F(TimeloomRestoreTest, ARegistryWhoseStoredCopiesOrLogsAreDamagedIsLeftAsItWasAndTheUserToldWhy) {
+    TakeRegistryGroup();
+    // The registry's backup directory of a snapshot: the one holding a backup directory.
+    auto stored = [this](int snapshot, const char* name) {
+        char szLocation[16];
+        std::snprintf(szLocation, sizeof szLocation, "%08d.QVS", snapshot);
+        for (const auto& entry : std::filesystem::directory_iterator(HostPath(std::string(kDataDir) + szLocation)))
+            if (entry.is_directory()) return (entry.path() / name).string();
+        return std::string();
+    };
+    using Damage = std::function<void(std::string&)>;
+    const Damage kFlipLastByte = [](std::string& bytes) { bytes.back() = static_cast<char>(bytes.back() ^ 0x40); };
+    const Damage kMarkedUncompressed = [](std::string& bytes) { bytes[14] = 0; };
+    struct Case {
+        int snapshot;
+        const char* name;
+        Damage damage;
+        std::string reason;
+    } cases[] = {
+        {1, "System.dat", kMarkedUncompressed, "a stored copy of the registry is damaged"},
+        {1, "User.Dat", kFlipLastByte, "a stored backup is damaged and cannot be expanded"},
+        {2, "Vadidi.Ini", kFlipLastByte, "a stored backup is damaged and cannot be expanded"},
+        {3, "Vadidi.Ini", kMarkedUncompressed, "a stored log of registry changes is damaged"},
+    };
+    const std::string system = ReadHostFile("C:\\WINDOWS\\System.dat"), user = ReadHostFile("C:\\WINDOWS\\User.Dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.snapshot) + " " + c.name);
+        const std::string path = stored(c.snapshot, c.name);
+        ASSERT_FALSE(path.empty());
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::string intact = bytes;
+        c.damage(bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        w95::HostCommandResult restore = Timeloom({"--yes", "restore", "3", kRegistryName});
+        EXPECT_EQ(restore.exitCode, 1);
+        EXPECT_NE(restore.err.find(c.reason), std::string::npos) << restore.err;
+        EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\System.dat"), system);
+        EXPECT_EQ(ReadHostFile("C:\\WINDOWS\\User.Dat"), user);
+        EXPECT_EQ(w95::RegistryStep(), "later");
+        EXPECT_EQ(RestartMark(), "<missing>");
+        EXPECT_FALSE(HostFileExists(std::string(kDataDir) + "QVRSTART.DAT"));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << intact;
+    }
+}
+
+TEST_F(TimeloomRestoreTest, ABootWithADamagedHiveSaysSoAndHowToRestoreItAndTheRestoreWorks) {
+    TakeRegistryGroup();
+    std::string hive = ReadHostFile("C:\\WINDOWS\\System.dat");
+    hive[hive.size() / 2] = static_cast<char>(hive[hive.size() / 2] ^ 0x40);
+    WriteHostFile("C:\\WINDOWS\\System.dat", hive);
+
+    w95::HostCommandResult boot = W95("boot");
+    ASSERT_EQ(boot.exitCode, 0) << boot.err;
+    EXPECT_NE(boot.err.find("warning: the registry is damaged: C:\\WINDOWS\\System.dat cannot be read"),
+              std::string::npos)
+        << boot.err;
+    EXPECT_NE(boot.err.find("TIMELOOM restore N \"Windows Registry\""), std::string::npos) << boot.err;
+
+    // As the warning says: the restore restarts Windows, and the run line finishes it.
+    Timeloom({"--yes", "restore", "3", kRegistryName});
+    ASSERT_TRUE(w95::WaitFor([this] { return Journal().find(kFinished) != std::string::npos; })) << Journal();
+    EXPECT_EQ(w95::RegistryStep(), "3");
+    const std::string journal = Journal();
+    EXPECT_EQ(journal.find("damaged", journal.find("boot 2 of")), std::string::npos) << journal;
 }
 
 }  // namespace

@@ -79,6 +79,23 @@ TEST_F(SessionTest, BootRunsRunOnceValuesOnceAndRunValuesAtEveryBoot) {
     EXPECT_FALSE(SessionRuns());
 }
 
+TEST_F(SessionTest, ABootWithADamagedHiveSaysWhichOneAndStartsWhatDoesNotNeedIt) {
+    SetStartValue("Run", "Every", kLineProgram + " C:\\EVERY.TXT every");
+    std::string hive = ReadHostFile("C:\\WINDOWS\\User.Dat");
+    ASSERT_GT(hive.size(), 40u);
+    hive[30] = static_cast<char>(hive[30] ^ 0x40);
+    WriteHostFile("C:\\WINDOWS\\User.Dat", hive);
+
+    CommandResult boot = W95({"boot", Root()});
+    ASSERT_EQ(boot.exitCode, 0) << boot.err;
+    EXPECT_EQ(boot.err,
+              "warning: the registry is damaged: C:\\WINDOWS\\User.Dat cannot be read, so Windows starts without "
+              "HKEY_USERS\nwarning: put a backup of the damaged file in its place\n");
+    // The Run values lie in the other hive.
+    EXPECT_TRUE(WaitForLines("C:\\EVERY.TXT", 1)) << Journal();
+    EndAndExpect("shutdown", 0);
+}
+
 TEST_F(SessionTest, BootStartsWhatWindowsStartsInWindowsOrder) {
     const std::string startUp = "C:\\WINDOWS\\Start Menu\\Programs\\StartUp";
     SetStartValue("RunOnce", "Once", kLineProgram + " C:\\ONCE.TXT");

@@ -83,4 +83,10 @@ LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWO
 // process lands in the middle of the copy and the copy is one committed state of the
 // hive. A plain byte copy could read a header while a writer rewrites it.
 BOOL WINAPI W95CopyHiveFile(LPCSTR lpHiveFileName, LPCSTR lpNewFileName);
+
+// Personality call, not in Windows: TRUE when lpFileName holds a whole, undamaged hive
+// file, one the registry could load (header, tree and change records, each checked).
+// FALSE with ERROR_REGISTRY_CORRUPT for a damaged or truncated file or one that is no
+// hive, ERROR_FILE_NOT_FOUND for a missing one.
+BOOL WINAPI W95CheckHiveFile(LPCSTR lpFileName);
 }
