@@ -19,11 +19,6 @@
 namespace w95::profile {
 namespace {
 
-// File systems stamp modification times from a coarse clock (a scheduler tick, at most
-// 10 ms). A file changed less than this before it was read may change again without its
-// time stamp moving, so its stamp alone is not trusted.
-constexpr int64_t kCoarseClockNs = 50'000'000;
-
 std::string CacheKey(const std::string& hostPath) {
     std::string key = hostPath;
     for (size_t i = key.rfind('/') + 1; i < key.size(); ++i)
@@ -51,7 +46,7 @@ ProfileCache::ProfileCache() {
 }
 
 void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocument&, bool fileExists)>& read) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) {
         read(IniDocument(), false);
         return;
@@ -64,7 +59,7 @@ void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocum
 }
 
 bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) return false;
     // Asked before the lock is taken: the machine has locks of its own.
     bool onWriteProtectedDrive = IsWriteProtected(path.windowsPath);
@@ -83,7 +78,7 @@ bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)
 }
 
 bool ProfileCache::Flush(LPCSTR fileName) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile* file = Find(path.hostPath);
@@ -144,7 +139,7 @@ void ProfileCache::Refresh(CachedFile& file) {
         file.readError = ErrorFromErrno(error);
     }
     file.stamp = stamp;
-    file.stampTrusted = !stamp.exists || stamp.modifiedNs + kCoarseClockNs < readAt;
+    file.stampTrusted = !stamp.exists || stamp.modifiedNs + host::kCoarseClockNs < readAt;
     file.loaded = true;
 }
 
