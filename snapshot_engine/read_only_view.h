@@ -6,7 +6,7 @@
 class CReadOnlyView {
 public:
     // Bytes one window spans: a multiple of every page size.
-    static constexpr DWORD kWindowBytes = 16u << 20;
+    static constexpr DWORD kWindowBytes = 4u << 20;
 
     CReadOnlyView() = default;
     ~CReadOnlyView();
