@@ -54,7 +54,7 @@ void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocum
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
-    Refresh(file);
+    Refresh(file, path.reused);
     read(file.document, file.stamp.exists || &file == m_pending);
 }
 
@@ -66,7 +66,7 @@ bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
-    Refresh(file);
+    Refresh(file, path.reused);
     if (&file != m_pending) {
         if (DWORD error = WriteBlocker(file, onWriteProtectedDrive)) {
             SetLastError(error);
@@ -116,9 +116,10 @@ ProfileCache::CachedFile* ProfileCache::Find(const std::string& hostPath) {
     return found == m_files.end() ? nullptr : found->second.get();
 }
 
-void ProfileCache::Refresh(CachedFile& file) {
+void ProfileCache::Refresh(CachedFile& file, bool placeUnchanged) {
     if (&file == m_pending) {
-        if (!VanishedSinceSeen(file)) return;
+        // Taking the file away changes its folder.
+        if (placeUnchanged || !VanishedSinceSeen(file)) return;
         DropPending();
     }
     host::FileStamp current;

@@ -51,6 +51,7 @@ public:
             auto found = m_known.find(key);
             if (found != m_known.end() && Unchanged(found->second)) {
                 out = found->second.path;
+                out.reused = true;
                 return true;
             }
         }
@@ -61,7 +62,7 @@ public:
             SetLastError(error);
             return false;
         }
-        out = {resolved.windowsPath, resolved.hostPath};
+        out = {resolved.windowsPath, resolved.hostPath, false};
         KnownResolution known;
         known.path = out;
         std::lock_guard<std::mutex> lock(m_mutex);

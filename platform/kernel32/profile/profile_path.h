@@ -9,6 +9,9 @@ namespace w95::profile {
 struct ProfilePath {
     std::string windowsPath;  // full, normalised: "C:\WINDOWS\WIN.INI" (case as given)
     std::string hostPath;     // existing components in their on-disk case
+    // An earlier call made this resolution, and no folder on the way changed since: what
+    // that call saw of the file's place (that it is there) still holds.
+    bool reused = false;
 };
 
 // NULL means WIN.INI; a name without a folder means that file in the Windows directory;

@@ -48,6 +48,19 @@ TEST_P(ProfilePathTest, AChangeOfTheFoldersOnTheWayIsSeenAtTheNextCall) {
     fs::remove_all(outside);
 }
 
+TEST_F(ProfileTest, APendingFileTakenFromALongUnchangedFolderStaysAway) {
+    fs::path data = HostPath("C:\\DATA");
+    fs::create_directory(data);
+    WriteHostFile(std::string(kDataFile), "[S]\r\nK=before\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    ASSERT_TRUE(Set("S", "K", "pending", kDataFile));
+    ASSERT_TRUE(Set("S", "K2", "pending", kDataFile));
+    fs::remove(data / "TEST.INI");
+    EXPECT_EQ(Get("S", "K", kDataFile), "<default>");
+    Flush(kDataFile);
+    EXPECT_FALSE(fs::exists(data / "TEST.INI"));
+}
+
 void WriteFile(const fs::path& path, const char* text) {
     FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs(text, file);
