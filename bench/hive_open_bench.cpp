@@ -7,9 +7,6 @@
 //   hive_open_bench open ROOT       (the child) the first registry call
 //   hive_open_bench read FILE       (the yardstick) the file read whole
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,9 +20,8 @@
 #include <win32/registry.h>
 
 #include "advapi32/hive/hive_format.h"
+#include "child_cost.h"
 #include "tools/w95/machine_builder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,24 +42,6 @@ void WriteHive(const std::string& hostFile, int values) {
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
-struct ChildCost {
-    double cpuSeconds;
-    double peakMiB;
-};
-
-ChildCost RunChild(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
-    int status;
-    rusage usage;
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024};
-}
-
 int Table() {
     for (int values : {10000, 100000, 1000000}) {
         char pattern[] = "/tmp/w95-hive-bench-XXXXXX";
@@ -73,9 +51,9 @@ int Table() {
         std::string hive = root + "/C/WINDOWS/System.dat";
         // Written by a child, so that this process stays small: a child started by it
         // counts its memory until the child's own program starts.
-        RunChild({"hive_open_bench", "write", hive, std::to_string(values)});
-        ChildCost open = RunChild({"hive_open_bench", "open", root});
-        ChildCost read = RunChild({"hive_open_bench", "read", hive});
+        bench::RunChild({"/proc/self/exe", "write", hive, std::to_string(values)});
+        bench::ChildCost open = bench::RunChild({"/proc/self/exe", "open", root});
+        bench::ChildCost read = bench::RunChild({"/proc/self/exe", "read", hive});
         std::printf(
             "%8d values (%6.1f MiB): open %7.3f s %7.1f MiB peak; read whole %7.3f s %6.1f MiB; "
             "ratio %5.1fx time %5.1fx memory\n",
