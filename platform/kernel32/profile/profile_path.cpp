@@ -18,11 +18,19 @@
 namespace w95::profile {
 namespace {
 
-// A resolution of a full Windows path, with the stamps of the folders it looked in: the
-// drive's folder and each folder below it on the way to the file.
+struct StampedFolder {
+    std::string hostDir;
+    bool driveFolder;
+    host::FileStamp stamp;
+};
+
+// A resolution of a full Windows path, with the stamps of the folders that decide it:
+// each folder below the drive's on the way to the file (so that none was replaced, by a
+// link say), and the drive's folder when the file lies there or the name in it was
+// matched under another spelling, which a new entry spelled as asked would take over.
 struct KnownResolution {
     ProfilePath path;
-    std::vector<std::pair<std::string, host::FileStamp>> folders;
+    std::vector<StampedFolder> folders;
 };
 
 // A folder's stamp: the drive's folder is taken as it is, even through a link (as
@@ -66,7 +74,7 @@ public:
         KnownResolution known;
         known.path = out;
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (Record(machine.DriveHostDir(fullWindowsPath[0]), resolvedAt, known)) {
+        if (Record(machine.DriveHostDir(fullWindowsPath[0]), fullWindowsPath, resolvedAt, known)) {
             if (m_known.size() >= kMaxKnown) m_known.clear();
             m_known[key] = std::move(known);
         } else {
@@ -79,27 +87,38 @@ private:
     static constexpr size_t kMaxKnown = 64;
 
     static bool Unchanged(const KnownResolution& known) {
-        for (size_t i = 0; i < known.folders.size(); ++i) {
+        for (const StampedFolder& folder : known.folders) {
             host::FileStamp now;
-            if (!StampOfFolder(known.folders[i].first, i == 0, now) || !(now == known.folders[i].second)) return false;
+            if (!StampOfFolder(folder.hostDir, folder.driveFolder, now) || !(now == folder.stamp)) return false;
         }
         return true;
     }
 
-    // Stamps the folders on the way to the resolved file; false when the resolution
+    // Stamps the folders that decide the resolution of `fullWindowsPath`; false when it
     // cannot be kept: a folder on the way or the file is a link, or a folder changed too
     // recently for its stamp to tell the next change.
-    static bool Record(const std::string& driveDir, int64_t resolvedAt, KnownResolution& known) {
+    static bool Record(const std::string& driveDir, const std::string& fullWindowsPath, int64_t resolvedAt,
+                       KnownResolution& known) {
         const std::string& hostPath = known.path.hostPath;
         if (hostPath.size() <= driveDir.size() + 1 || hostPath.compare(0, driveDir.size(), driveDir) != 0) return false;
         struct stat file;
         if (lstat(hostPath.c_str(), &file) == 0 && S_ISLNK(file.st_mode)) return false;
-        for (size_t end = driveDir.size(); end != std::string::npos; end = hostPath.find('/', end + 1)) {
+        size_t end = driveDir.size();
+        // Resolving keeps a name that is there as asked, so the host path then continues
+        // with the name in the Windows path.
+        std::string_view asked = std::string_view(fullWindowsPath).substr(3);
+        std::string_view found = std::string_view(hostPath).substr(end + 1);
+        size_t firstNameEnd = found.find('/');
+        bool driveNameAsAsked = firstNameEnd != std::string_view::npos &&
+                                asked.substr(0, asked.find('\\')) == found.substr(0, firstNameEnd);
+        for (; end != std::string::npos; end = hostPath.find('/', end + 1)) {
+            bool driveFolder = end == driveDir.size();
+            if (driveFolder && driveNameAsAsked) continue;
             std::string folder = hostPath.substr(0, end);
             host::FileStamp stamp;
-            if (!StampOfFolder(folder, known.folders.empty(), stamp)) return false;
+            if (!StampOfFolder(folder, driveFolder, stamp)) return false;
             if (std::max(stamp.modifiedNs, stamp.changedNs) + host::kCoarseClockNs >= resolvedAt) return false;
-            known.folders.emplace_back(std::move(folder), stamp);
+            known.folders.push_back({std::move(folder), driveFolder, stamp});
         }
         return true;
     }

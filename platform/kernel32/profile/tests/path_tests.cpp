@@ -61,6 +61,19 @@ TEST_F(ProfileTest, APendingFileTakenFromALongUnchangedFolderStaysAway) {
     EXPECT_FALSE(fs::exists(data / "TEST.INI"));
 }
 
+TEST_F(ProfileTest, AFolderSpelledAsAskedTakesOverFromOneFoundUnderAnotherSpelling) {
+    fs::path data = HostPath("C:\\DATA");
+    fs::create_directory(data);
+    WriteHostFile(std::string(kDataFile), "[S]\r\nK=capitals\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    ASSERT_EQ(Get("S", "K", "C:\\data\\TEST.INI"), "capitals");
+    fs::create_directory(data.parent_path() / "data");
+    std::FILE* file = std::fopen((data.parent_path() / "data" / "TEST.INI").c_str(), "wb");
+    std::fputs("[S]\r\nK=as asked\r\n", file);
+    std::fclose(file);
+    EXPECT_EQ(Get("S", "K", "C:\\data\\TEST.INI"), "as asked");
+}
+
 void WriteFile(const fs::path& path, const char* text) {
     FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs(text, file);
