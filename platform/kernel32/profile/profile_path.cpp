@@ -30,7 +30,8 @@ struct StampedFolder {
 // matched under another spelling, which a new entry spelled as asked would take over.
 struct KnownResolution {
     ProfilePath path;
-    std::vector<StampedFolder> folders;
+    std::vector<StampedFolder> folders;  // none: the resolution is not kept
+    int64_t keepAfterNs = 0;             // when not kept: the time to try again
 };
 
 // A folder's stamp: the drive's folder is taken as it is, even through a link (as
@@ -54,16 +55,20 @@ public:
 
     bool Resolve(const Machine& machine, const std::string& fullWindowsPath, ProfilePath& out) {
         std::string key = machine.Root() + '|' + fullWindowsPath;
+        int64_t resolvedAt = host::NowNs();
+        bool mayKeep = true;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             auto found = m_known.find(key);
-            if (found != m_known.end() && Unchanged(found->second)) {
-                out = found->second.path;
-                out.reused = true;
-                return true;
+            if (found != m_known.end()) {
+                if (!found->second.folders.empty() && Unchanged(found->second)) {
+                    out = found->second.path;
+                    out.reused = true;
+                    return true;
+                }
+                mayKeep = found->second.keepAfterNs <= resolvedAt;
             }
         }
-        int64_t resolvedAt = host::NowNs();
         ResolvedPath resolved;
         DWORD error = 0;
         if (!machine.Resolve(fullWindowsPath, resolved, error)) {
@@ -71,15 +76,18 @@ public:
             return false;
         }
         out = {resolved.windowsPath, resolved.hostPath, false};
+        if (!mayKeep) return true;
         KnownResolution known;
         known.path = out;
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (Record(machine.DriveHostDir(fullWindowsPath[0]), fullWindowsPath, resolvedAt, known)) {
-            if (m_known.size() >= kMaxKnown) m_known.clear();
-            m_known[key] = std::move(known);
-        } else {
-            m_known.erase(key);
+        // A resolution that cannot be kept yet is not tried again for a while: until then
+        // each call costs what resolving costs, and no more.
+        if (!Record(machine.DriveHostDir(fullWindowsPath[0]), fullWindowsPath, resolvedAt, known)) {
+            known.folders.clear();
+            known.keepAfterNs = resolvedAt + host::kCoarseClockNs;
         }
+        if (m_known.size() >= kMaxKnown) m_known.clear();
+        m_known[key] = std::move(known);
         return true;
     }
 
