@@ -1,4 +1,5 @@
 // Comparison with the backup, backup, restore and deletion of a file component.
+#include <algorithm>
 #include <cstring>
 
 #include <win32/win32.h>
@@ -15,8 +16,14 @@ WORD CSnapshotComponent::CompareContents32(LPCSTR lpszFirst, LPCSTR lpszSecond, 
     if (wCode != COMP_SUCCESS) return wCode;
     // A file shorter than promised (a damaged backup) differs; it is never read past its end.
     if (first.Size() < dwLength || second.Size() < dwLength) return COMP_CHANGED;
-    if (dwLength == 0) return COMP_UNCHANGED;
-    return std::memcmp(first.Data(), second.Data(), dwLength) == 0 ? COMP_UNCHANGED : COMP_CHANGED;
+    for (DWORD dwOffset = 0; dwOffset < dwLength; dwOffset += CReadOnlyView::kWindowBytes) {
+        DWORD dwWindow = std::min(dwLength - dwOffset, CReadOnlyView::kWindowBytes);
+        const BYTE* pFirst = first.Window(dwOffset, dwWindow);
+        const BYTE* pSecond = second.Window(dwOffset, dwWindow);
+        if (!pFirst || !pSecond) return COMP_ERROR_MAPPING;
+        if (std::memcmp(pFirst, pSecond, dwWindow) != 0) return COMP_CHANGED;
+    }
+    return COMP_UNCHANGED;
 }
 
 WORD CSnapshotComponent::CheckBackupExists(LPSTR lpszBackup) {

@@ -5,7 +5,7 @@
 #include "component_errors.h"
 
 CReadOnlyView::~CReadOnlyView() {
-    if (m_pView) UnmapViewOfFile(m_pView);
+    ReleaseWindow();
     if (m_hMapping) CloseHandle(m_hMapping);
     if (m_hFile) CloseHandle(m_hFile);
 }
@@ -21,7 +21,17 @@ WORD CReadOnlyView::Open(LPCSTR lpszPath) {
     // An empty file has nothing to map; it compares as zero bytes.
     if (m_dwSize == 0) return COMP_SUCCESS;
     m_hMapping = CreateFileMappingA(hFile, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (!m_hMapping) return COMP_ERROR_MAPPING;
-    m_pView = static_cast<const BYTE*>(MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, 0, 0));
-    return m_pView ? COMP_SUCCESS : COMP_ERROR_MAPPING;
+    return m_hMapping ? COMP_SUCCESS : COMP_ERROR_MAPPING;
+}
+
+const BYTE* CReadOnlyView::Window(DWORD dwOffset, DWORD dwLength) {
+    ReleaseWindow();
+    if (!m_hMapping) return nullptr;
+    m_pView = static_cast<const BYTE*>(MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, dwOffset, dwLength));
+    return m_pView;
+}
+
+void CReadOnlyView::ReleaseWindow() {
+    if (m_pView) UnmapViewOfFile(m_pView);
+    m_pView = nullptr;
 }

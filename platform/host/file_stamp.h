@@ -22,6 +22,11 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// File systems stamp times from a coarse clock (a scheduler tick, at most 10 ms). A file
+// changed less than this before it was looked at may change again without its stamp
+// moving, so its stamp alone is not trusted until then.
+constexpr int64_t kCoarseClockNs = 50'000'000;
+
 FileStamp StampOfStat(const struct stat& info);
 
 // The stamp of the file at `path`; a missing file has the stamp of no file (`exists`

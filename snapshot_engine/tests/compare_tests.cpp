@@ -5,6 +5,7 @@
 #include <win32/win32.h>
 
 #include "component_test.h"
+#include "read_only_view.h"
 
 namespace qvcomp_test {
 namespace {
@@ -165,6 +166,30 @@ TEST_F(CompareTest, CompareContents32LooksAtTheFirstLengthBytesOnly) {
     EXPECT_EQ(component.CompareContents32("C:\\A.BIN", "C:\\EMPTY1", 8), COMP_CHANGED);
     EXPECT_EQ(component.CompareContents32("C:\\A.BIN", "C:\\MISSING", 1), COMP_ERROR_OPEN);
     EXPECT_EQ(component.CompareContents32("C:\\MISSING", "C:\\A.BIN", 1), COMP_ERROR_OPEN);
+}
+
+TEST_F(CompareTest, CompareContents32FindsADifferenceInAnyWindowOfABigFile) {
+    const DWORD window = CReadOnlyView::kWindowBytes;
+    const std::string same(2 * window + 100, 'x');
+    WriteHostFile("C:\\A.BIN", same);
+    TestableComponent component;
+    struct Case {
+        DWORD differsAt;
+        DWORD length;
+        WORD expected;
+    };
+    for (const Case& c :
+         {Case{0, 2 * window + 100, COMP_CHANGED}, Case{window - 1, 2 * window + 100, COMP_CHANGED},
+          Case{window, 2 * window + 100, COMP_CHANGED}, Case{2 * window + 99, 2 * window + 100, COMP_CHANGED},
+          Case{2 * window + 99, 2 * window + 99, COMP_UNCHANGED}, Case{window, window, COMP_UNCHANGED}}) {
+        std::string other = same;
+        other[c.differsAt] = 'y';
+        WriteHostFile("C:\\B.BIN", other);
+        EXPECT_EQ(component.CompareContents32("C:\\A.BIN", "C:\\B.BIN", c.length), c.expected)
+            << "differing at " << c.differsAt << ", comparing " << c.length;
+    }
+    WriteHostFile("C:\\B.BIN", same);
+    EXPECT_EQ(component.CompareContents32("C:\\A.BIN", "C:\\B.BIN", 2 * window + 100), COMP_UNCHANGED);
 }
 
 TEST_F(CompareTest, CompareContents32ReadsFilesThatOthersHoldOpenForWriting) {

@@ -154,15 +154,15 @@ bool Hive::ReadAppended(int fd, const FileStamp& stamp) {
 }
 
 LONG Hive::ReadWhole(int fd, const FileStamp& stamp) {
-    std::string file;
+    auto file = std::make_shared<std::string>();
     int error = 0;
-    if (!host::ReadToEnd(fd, file, error)) {
+    if (!host::ReadToEnd(fd, *file, error)) {
         m_state = State::Unknown;
         return ERROR_REGISTRY_IO_FAILED;
     }
     HiveContents contents;
     m_stamp = stamp;
-    if (!DecodeHiveFile(std::span(reinterpret_cast<const BYTE*>(file.data()), file.size()), contents)) {
+    if (!DecodeHiveFile(std::move(file), contents)) {
         m_root = std::make_unique<HiveKey>("");
         m_header = HiveHeader();
         m_state = State::Corrupt;

@@ -1,9 +1,11 @@
 #include "advapi32/hive/hive_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace w95 {
 namespace {
@@ -11,18 +13,30 @@ namespace {
 constexpr char kMagic[4] = {'C', 'R', 'E', 'G'};
 constexpr BYTE kTreeRecord = 1;
 
+// CRC-32 (the reflected 0xEDB88320 polynomial), eight bytes a step: a big hive is
+// checked at about the speed it is read.
 uint32_t Crc32(const BYTE* bytes, size_t size, uint32_t seed) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> entries{};
+    using Tables = std::array<std::array<uint32_t, 256>, 8>;
+    static const Tables tables = [] {
+        Tables built{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t crc = i;
             for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-            entries[i] = crc;
+            built[0][i] = crc;
         }
-        return entries;
+        for (uint32_t i = 0; i < 256; ++i)
+            for (size_t t = 1; t < 8; ++t) built[t][i] = (built[t - 1][i] >> 8) ^ built[0][built[t - 1][i] & 0xFF];
+        return built;
     }();
     uint32_t crc = ~seed;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    for (; size >= 8; size -= 8, bytes += 8) {
+        uint32_t low = crc ^ (static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+        crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+              tables[4][low >> 24] ^ tables[3][bytes[4]] ^ tables[2][bytes[5]] ^ tables[1][bytes[6]] ^
+              tables[0][bytes[7]];
+    }
+    for (; size > 0; --size, ++bytes) crc = tables[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -61,6 +75,7 @@ public:
     bool Ok() const { return m_ok; }
     size_t Left() const { return m_left; }
     bool AtEnd() const { return m_ok && m_left == 0; }
+    const BYTE* Here() const { return m_bytes; }
 
     BYTE U8() { return static_cast<BYTE>(Number(1)); }
     uint32_t U32() { return static_cast<uint32_t>(Number(4)); }
@@ -80,6 +95,12 @@ public:
         const BYTE* bytes = Take(size);
         return bytes ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string();
     }
+    std::string_view TextView() {
+        uint32_t size = U32();
+        const BYTE* bytes = Take(size);
+        return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), size) : std::string_view();
+    }
+    void SkipBlob() { Take(U32()); }
     std::vector<BYTE> Blob() {
         uint32_t size = U32();
         const BYTE* bytes = Take(size);
@@ -100,7 +121,7 @@ private:
     bool m_ok = true;
 };
 
-bool IsValidKeyName(const std::string& name) {
+bool IsValidKeyName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxRegistryNameLength && name.find('\\') == std::string::npos;
 }
 
@@ -129,6 +150,10 @@ bool SplitStoredPath(const std::string& joined, std::vector<std::string>& path) 
 
 void EncodeKey(ByteWriter& writer, const HiveKey& key) {
     writer.Text(key.Name());
+    if (const StoredKeyBody* stored = key.Stored()) {
+        writer.Bytes(stored->bytes, stored->size);
+        return;
+    }
     writer.U32(static_cast<uint32_t>(key.Values().Size()));
     for (size_t i = 0; i < key.Values().Size(); ++i) {
         const HiveValue& value = key.Values().At(i);
@@ -140,35 +165,69 @@ void EncodeKey(ByteWriter& writer, const HiveKey& key) {
     for (size_t i = 0; i < key.Subkeys().Size(); ++i) EncodeKey(writer, key.Subkeys().At(i));
 }
 
-// Fills `key` (already named) from the reader; `depth` bounds the recursion.
-bool DecodeKeyBody(ByteReader& reader, HiveKey& key, size_t depth) {
+char FoldedChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether two names of one list are the same name: names are sorted by a hash of their
+// folded letters, and only names of one hash are compared.
+bool HasDuplicateName(const std::vector<std::string_view>& names) {
+    std::vector<std::pair<uint64_t, uint32_t>> hashes;
+    hashes.reserve(names.size());
+    for (uint32_t i = 0; i < names.size(); ++i) {
+        uint64_t hash = 14695981039346656037ull;
+        for (char c : names[i]) hash = (hash ^ static_cast<BYTE>(FoldedChar(c))) * 1099511628211ull;
+        hashes.emplace_back(hash, i);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    auto sameName = [&](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char x, char y) { return FoldedChar(x) == FoldedChar(y); });
+    };
+    for (size_t i = 0; i < hashes.size(); ++i)
+        for (size_t j = i + 1; j < hashes.size() && hashes[j].first == hashes[i].first; ++j)
+            if (sameName(names[hashes[i].second], names[hashes[j].second])) return true;
+    return false;
+}
+
+// Reads past a key body (what follows the key's name); with `check`, also makes sure
+// that it decodes: names within their limits and not repeated, `depth` within bounds.
+bool PassKeyBody(ByteReader& reader, size_t depth, bool check) {
     uint32_t valueCount = reader.U32();
     // Each value takes at least 12 bytes, so a damaged count cannot make us loop long.
     if (!reader.Ok() || valueCount > reader.Left() / 12) return false;
+    std::vector<std::string_view> names;
+    if (check) names.reserve(valueCount);
     for (uint32_t i = 0; i < valueCount; ++i) {
-        std::string name = reader.Text();
-        DWORD type = reader.U32();
-        std::vector<BYTE> data = reader.Blob();
-        if (!reader.Ok() || name.size() > kMaxRegistryNameLength || key.Values().Find(name)) return false;
-        key.Values().Append(std::make_unique<HiveValue>(std::move(name), type, std::move(data)));
+        std::string_view name = reader.TextView();
+        reader.U32();
+        reader.SkipBlob();
+        if (!check) continue;
+        if (!reader.Ok() || name.size() > kMaxRegistryNameLength) return false;
+        names.push_back(name);
     }
+    if (check && HasDuplicateName(names)) return false;
     uint32_t subkeyCount = reader.U32();
     if (!reader.Ok() || subkeyCount > reader.Left() / 12) return false;
     if (subkeyCount > 0 && depth >= kMaxKeyDepth) return false;
+    names.clear();
     for (uint32_t i = 0; i < subkeyCount; ++i) {
-        std::string name = reader.Text();
-        if (!reader.Ok() || !IsValidKeyName(name) || key.Subkeys().Find(name)) return false;
-        HiveKey& subkey = key.Subkeys().Append(std::make_unique<HiveKey>(std::move(name)));
-        if (!DecodeKeyBody(reader, subkey, depth + 1)) return false;
+        std::string_view name = reader.TextView();
+        if (!reader.Ok() || (check && !IsValidKeyName(name))) return false;
+        if (check) names.push_back(name);
+        if (!PassKeyBody(reader, depth + 1, check)) return false;
     }
-    return true;
+    return reader.Ok() && !(check && HasDuplicateName(names));
 }
 
-bool DecodeTreePayload(const BYTE* bytes, size_t size, std::unique_ptr<HiveKey>& root) {
+bool DecodeTreePayload(const std::shared_ptr<const std::string>& file, const BYTE* bytes, size_t size,
+                       std::unique_ptr<HiveKey>& root) {
     ByteReader reader(bytes, size);
     if (reader.U8() != kTreeRecord || !reader.Text().empty() || !reader.Ok()) return false;
-    root = std::make_unique<HiveKey>("");
-    return DecodeKeyBody(reader, *root, 0) && reader.AtEnd();
+    const BYTE* body = reader.Here();
+    if (!PassKeyBody(reader, 0, true) || !reader.AtEnd()) return false;
+    root = std::make_unique<HiveKey>("", StoredKeyBody{file, body, static_cast<size_t>(reader.Here() - body)});
+    return true;
 }
 
 bool DecodeChangePayload(const BYTE* bytes, size_t size, HiveChange& change) {
@@ -273,9 +332,15 @@ std::vector<BYTE> EncodeHiveFile(const HiveKey& root, HiveHeader& header) {
 }
 
 bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents) {
+    return DecodeHiveFile(std::make_shared<const std::string>(reinterpret_cast<const char*>(file.data()), file.size()),
+                          contents);
+}
+
+bool DecodeHiveFile(std::shared_ptr<const std::string> file, HiveContents& contents) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(file->data());
     HiveHeader header;
-    if (!DecodeHiveHeader(file.data(), file.size(), header) || header.committedSize > file.size()) return false;
-    const BYTE* records = file.data() + kHiveHeaderSize;
+    if (!DecodeHiveHeader(bytes, file->size(), header) || header.committedSize > file->size()) return false;
+    const BYTE* records = bytes + kHiveHeaderSize;
     size_t size = static_cast<size_t>(header.committedSize) - kHiveHeaderSize;
 
     // The tree record comes first; the rest of the records are changes to it.
@@ -288,7 +353,7 @@ bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents) {
     uint32_t chain = 0;
     std::unique_ptr<HiveKey> root;
     bool treeOk = ForEachRecord(records, treeRecordSize, chain, [&](const BYTE* payload, size_t payloadSize) {
-        return DecodeTreePayload(payload, payloadSize, root);
+        return DecodeTreePayload(file, payload, payloadSize, root);
     });
     if (!treeOk || !root) return false;
     if (!ApplyHiveRecords(records + treeRecordSize, size - treeRecordSize, chain, header.chain, *root)) return false;
@@ -297,6 +362,24 @@ bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents) {
     contents.header = header;
     contents.logStart = kHiveHeaderSize + treeRecordSize;
     return true;
+}
+
+void DecodeStoredKeyBody(const StoredKeyBody& stored, OrderedNames<HiveKey>& subkeys, OrderedNames<HiveValue>& values) {
+    ByteReader reader(stored.bytes, stored.size);
+    uint32_t valueCount = reader.U32();
+    for (uint32_t i = 0; i < valueCount; ++i) {
+        std::string name = reader.Text();
+        DWORD type = reader.U32();
+        values.Append(std::make_unique<HiveValue>(std::move(name), type, reader.Blob()));
+    }
+    uint32_t subkeyCount = reader.U32();
+    for (uint32_t i = 0; i < subkeyCount; ++i) {
+        std::string name = reader.Text();
+        const BYTE* body = reader.Here();
+        PassKeyBody(reader, 0, false);
+        subkeys.Append(std::make_unique<HiveKey>(
+            std::move(name), StoredKeyBody{stored.file, body, static_cast<size_t>(reader.Here() - body)}));
+    }
 }
 
 bool ApplyHiveRecords(const BYTE* bytes, size_t size, uint32_t chain, uint32_t expectedChain, HiveKey& root) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 #include <win32/types.h>
 #include "advapi32/hive/hive_change.h"
@@ -50,8 +51,14 @@ struct HiveContents {
     uint64_t logStart = 0;  // offset of the first change record
 };
 
-// Reads a whole hive file; false when it is truncated, damaged or not a hive.
+// Reads a whole hive file; false when it is truncated, damaged or not a hive. Every
+// byte is checked, but the keys keep their bodies in `file` until they are first used.
+bool DecodeHiveFile(std::shared_ptr<const std::string> file, HiveContents& contents);
 bool DecodeHiveFile(std::span<const BYTE> file, HiveContents& contents);
+
+// Decodes a key body that DecodeHiveFile checked: its values, and its sub-keys with their
+// bodies still stored.
+void DecodeStoredKeyBody(const StoredKeyBody& stored, OrderedNames<HiveKey>& subkeys, OrderedNames<HiveValue>& values);
 
 // Applies the change records in `bytes`, which continue a log whose last record had
 // chain `chain`, and must end with chain `expectedChain`. False on any damage; the

@@ -72,15 +72,40 @@ private:
     std::vector<BYTE> m_data;
 };
 
+// A key's contents as they lie in the bytes of the hive file it was read from: checked
+// whole when the file was read, decoded at the key's first use, so that opening a big
+// hive costs reading it, and memory only for the keys a process looks at.
+struct StoredKeyBody {
+    std::shared_ptr<const std::string> file;  // keeps the bytes alive
+    const BYTE* bytes = nullptr;              // what encoding the key's body would write
+    size_t size = 0;
+};
+
 class HiveKey {
 public:
     explicit HiveKey(std::string name) : m_name(std::move(name)) {}
+    HiveKey(std::string name, StoredKeyBody stored) : m_name(std::move(name)), m_stored(std::move(stored)) {}
     const std::string& Name() const { return m_name; }
 
-    OrderedNames<HiveKey>& Subkeys() { return m_subkeys; }
-    const OrderedNames<HiveKey>& Subkeys() const { return m_subkeys; }
-    OrderedNames<HiveValue>& Values() { return m_values; }
-    const OrderedNames<HiveValue>& Values() const { return m_values; }
+    OrderedNames<HiveKey>& Subkeys() {
+        Decode();
+        return m_subkeys;
+    }
+    const OrderedNames<HiveKey>& Subkeys() const {
+        Decode();
+        return m_subkeys;
+    }
+    OrderedNames<HiveValue>& Values() {
+        Decode();
+        return m_values;
+    }
+    const OrderedNames<HiveValue>& Values() const {
+        Decode();
+        return m_values;
+    }
+
+    // The stored body while the key was not decoded yet, or null.
+    const StoredKeyBody* Stored() const { return m_stored.bytes ? &m_stored : nullptr; }
 
     // The key at `path` below this one, or null.
     HiveKey* Find(const std::vector<std::string>& path);
@@ -90,9 +115,16 @@ public:
     void SetValue(const std::string& name, DWORD type, std::vector<BYTE> data);
 
 private:
+    void Decode() const {
+        if (m_stored.bytes) DecodeStored();
+    }
+    void DecodeStored() const;
+
     std::string m_name;
-    OrderedNames<HiveKey> m_subkeys;
-    OrderedNames<HiveValue> m_values;
+    // Decoding fills the lists from the stored body, under the registry's lock.
+    mutable StoredKeyBody m_stored;
+    mutable OrderedNames<HiveKey> m_subkeys;
+    mutable OrderedNames<HiveValue> m_values;
 };
 
 }  // namespace w95

@@ -19,11 +19,6 @@
 namespace w95::profile {
 namespace {
 
-// File systems stamp modification times from a coarse clock (a scheduler tick, at most
-// 10 ms). A file changed less than this before it was read may change again without its
-// time stamp moving, so its stamp alone is not trusted.
-constexpr int64_t kCoarseClockNs = 50'000'000;
-
 std::string CacheKey(const std::string& hostPath) {
     std::string key = hostPath;
     for (size_t i = key.rfind('/') + 1; i < key.size(); ++i)
@@ -51,7 +46,7 @@ ProfileCache::ProfileCache() {
 }
 
 void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocument&, bool fileExists)>& read) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) {
         read(IniDocument(), false);
         return;
@@ -59,19 +54,19 @@ void ProfileCache::Read(LPCSTR fileName, const std::function<void(const IniDocum
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
-    Refresh(file);
+    Refresh(file, path.reused);
     read(file.document, file.stamp.exists || &file == m_pending);
 }
 
 bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) return false;
     // Asked before the lock is taken: the machine has locks of its own.
     bool onWriteProtectedDrive = IsWriteProtected(path.windowsPath);
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile& file = Entry(path.hostPath);
     TurnTo(&file);
-    Refresh(file);
+    Refresh(file, path.reused);
     if (&file != m_pending) {
         if (DWORD error = WriteBlocker(file, onWriteProtectedDrive)) {
             SetLastError(error);
@@ -83,7 +78,7 @@ bool ProfileCache::Write(LPCSTR fileName, const std::function<bool(IniDocument&)
 }
 
 bool ProfileCache::Flush(LPCSTR fileName) {
-    ResolvedPath path;
+    ProfilePath path;
     if (!ResolveProfilePath(fileName, path)) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     CachedFile* file = Find(path.hostPath);
@@ -121,9 +116,10 @@ ProfileCache::CachedFile* ProfileCache::Find(const std::string& hostPath) {
     return found == m_files.end() ? nullptr : found->second.get();
 }
 
-void ProfileCache::Refresh(CachedFile& file) {
+void ProfileCache::Refresh(CachedFile& file, bool placeUnchanged) {
     if (&file == m_pending) {
-        if (!VanishedSinceSeen(file)) return;
+        // Taking the file away changes its folder.
+        if (placeUnchanged || !VanishedSinceSeen(file)) return;
         DropPending();
     }
     host::FileStamp current;
@@ -144,7 +140,7 @@ void ProfileCache::Refresh(CachedFile& file) {
         file.readError = ErrorFromErrno(error);
     }
     file.stamp = stamp;
-    file.stampTrusted = !stamp.exists || stamp.modifiedNs + kCoarseClockNs < readAt;
+    file.stampTrusted = !stamp.exists || stamp.modifiedNs + host::kCoarseClockNs < readAt;
     file.loaded = true;
 }
 

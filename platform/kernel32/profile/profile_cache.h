@@ -65,7 +65,9 @@ private:
     ProfileCache();
     CachedFile& Entry(const std::string& hostPath);
     CachedFile* Find(const std::string& hostPath);
-    void Refresh(CachedFile& file);
+    // Brings the cached copy up to date with the disk. `placeUnchanged`: the file's folder
+    // is known not to have changed since an earlier call looked at the file.
+    void Refresh(CachedFile& file, bool placeUnchanged);
     // Why the file cannot be written, or 0.
     DWORD WriteBlocker(const CachedFile& file, bool onWriteProtectedDrive) const;
     // Whether the file the cache last read or wrote is gone from its place.
