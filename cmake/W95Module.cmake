@@ -69,7 +69,12 @@ function(w95_dll target)
   _w95_windows_name(${target} ${A_FILE})
   _w95_export_table(${target} ${A_EXPORTS})
   set_target_properties(${target} PROPERTIES NO_SONAME OFF)
-  target_link_options(${target} PRIVATE "-Wl,-soname,${A_FILE}" "-Wl,--no-undefined")
+  target_link_options(${target} PRIVATE "-Wl,-soname,${A_FILE}")
+  # clang's sanitizer runtimes live in the program, so a fuzz build's modules leave
+  # their symbols to it.
+  if(NOT W95_FUZZ)
+    target_link_options(${target} PRIVATE "-Wl,--no-undefined")
+  endif()
   if(A_SYSTEM)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${W95_SYSTEM_DIR})
   else()

@@ -9,6 +9,15 @@ DWORD ReadLogEntry(LPCSTR lpszSection, LPCSTR lpszKey, char* pszBuffer, DWORD cb
     return GetPrivateProfileStringA(lpszSection, lpszKey, "", pszBuffer, cbBuffer, g_hivlerCall.lpszLogFile);
 }
 
+DWORD LogFileSize() {
+    HANDLE hFile = CreateFileA(g_hivlerCall.lpszLogFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
+    DWORD cbFile = GetFileSize(hFile, nullptr);
+    CloseHandle(hFile);
+    return cbFile;
+}
+
 void DeleteLogSection(LPCSTR lpszSection) {
     WritePrivateProfileStringA(lpszSection, nullptr, nullptr, g_hivlerCall.lpszLogFile);
 }

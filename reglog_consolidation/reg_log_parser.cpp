@@ -28,15 +28,6 @@ static bool IsKeyOrSubKey(const CString& strUpperPath, const CString& strUpperKe
            (strUpperPath.GetLength() == nKeyLength || strUpperPath[nKeyLength] == '\\');
 }
 
-static DWORD LogFileSize() {
-    HANDLE hFile = CreateFileA(g_hivlerCall.lpszLogFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
-    DWORD cbFile = GetFileSize(hFile, nullptr);
-    CloseHandle(hFile);
-    return cbFile;
-}
-
 // Leaves the names of all sections but RM in the buffer, and RM itself at the end of
 // the file.
 static void ListRecordsMovingHeaderToEnd(char* pszNames, DWORD cbNames) {

@@ -1,5 +1,6 @@
 #include "reg_change_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <win32/win32.h>
@@ -41,9 +42,16 @@ CRegChangeReader::CRegChangeReader(LPCSTR lpszLogFile)
         m_nErrorCode = REGLOG_ERROR_INDEX;
         return;
     }
-    // Counters too large for a buffer size are memory that cannot be had.
-    const unsigned long long cbKeyPaths = 1ull * m_dwMaxPathLen * dwCount + REGLOG_LIST_SLACK;
-    const unsigned long long cbMembers = 1ull * dwSecCount * REGLOG_MEMBER_NAME_BYTES + REGLOG_LIST_SLACK;
+    // No key path, value or list of the log is longer than the log itself, so that
+    // bounds the buffers, whatever the counters of a damaged log claim.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_szLogFile);
+    const long lLogSize = MwGetFileSize(m_szLogFile);
+    const unsigned long long cbLog = lLogSize > 0 ? static_cast<unsigned long long>(lLogSize) : 0;
+    m_dwMaxPathLen = static_cast<DWORD>(std::min<unsigned long long>(m_dwMaxPathLen, cbLog + 1));
+    m_dwMaxValueLen = static_cast<DWORD>(std::min<unsigned long long>(m_dwMaxValueLen, cbLog + 1));
+    const unsigned long long cbKeyPaths = std::min(1ull * m_dwMaxPathLen * dwCount, cbLog) + REGLOG_LIST_SLACK;
+    const unsigned long long cbMembers =
+        std::min(1ull * dwSecCount * REGLOG_MEMBER_NAME_BYTES, cbLog) + REGLOG_LIST_SLACK;
     if (cbKeyPaths > 0xFFFFFFFFull || cbMembers > 0xFFFFFFFFull || !m_keyPaths.Create(static_cast<DWORD>(cbKeyPaths)) ||
         !m_members.Create(static_cast<DWORD>(cbMembers)) ||
         !(m_pValueData = static_cast<LPBYTE>(MwAllocate(0, m_dwMaxValueLen)))) {

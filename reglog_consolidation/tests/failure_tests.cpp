@@ -1,4 +1,9 @@
 // Calls that cannot consolidate, and how the library is found.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "hivler_test.h"
 #include "mfc/afx_memory.h"
 
@@ -50,4 +55,31 @@ MaxPathLen=20
 LogCount=2
 MaxValueLen=0
 )"));
+}
+
+// Whether this build can limit a process's address space: the sanitizers reserve
+// terabytes of it up front.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+TEST_F(HivlerTest, AHeaderClaimingLongerPathsThanTheLogHoldsAsksNoMoreMemoryThanTheLog) {
+    WriteHostFile(kLog, IniText("[CK 1]\nP=HKEY_CURRENT_USER\\A\n[RM]\nMaxPathLen=4000000000\nLogCount=1\n"));
+    int status = RunChild([] {
+        // Room for the process as it is and a little more, far less than the header claims.
+        if (kAddressSpaceCanBeLimited) {
+            long pages = 0;
+            FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (!statm || std::fscanf(statm, "%ld", &pages) != 1) return 2;
+            std::fclose(statm);
+            const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
+            const struct rlimit room = {limit, limit};
+            if (setrlimit(RLIMIT_AS, &room) != 0) return 3;
+        }
+        return ParseRegistryOutPut(kLog) == HIVLER_SUCCESS ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(GetPrivateProfileIntA("RPC", "Count", 0, kLog), 1u);
 }

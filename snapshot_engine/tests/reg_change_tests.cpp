@@ -166,6 +166,27 @@ TEST_F(RegChangeTest, ViewerSetUpFailures) {
     EXPECT_EQ(CRegChangeViewer("C:\\NOINDEX.INI").GetErrorCode(), REGLOG_ERROR_INDEX);
 }
 
+TEST_F(RegChangeTest, CountersBeyondWhatTheLogHoldsAskNoMoreMemoryThanTheLog) {
+    const std::string log =
+        "[CV 1]\r\nP=HKEY_USERS\\.DEFAULT\\A\r\nVN=v\r\nNDT=1\r\nNDL=2\r\nND=x\r\n"
+        "[RM]\r\nMaxPathLen=4294967295\r\nLogCount=1\r\nMaxValueLen=4000000000\r\n"
+        "[RPC]\r\nCount=4000000000\r\nSecCount=4000000000\r\n"
+        "[RP]\r\nHKEY_USERS\\.DEFAULT\\A=X\r\n[HKEY_USERS\\.DEFAULT\\A]\r\nCV 1=X\r\n";
+    WriteHostFile("C:\\DAMAGED.INI", log);
+    HWND hList =
+        CreateWindowExA(0, "ListBox", "", LBS_OWNERDRAWFIXED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hList, nullptr);
+    CRegChangeViewer viewer("C:\\DAMAGED.INI");
+    ASSERT_EQ(viewer.GetErrorCode(), 0);
+    EXPECT_LE(viewer.MaxPathLen(), log.size() + 1);
+    ASSERT_EQ(viewer.FillList(hList), 1);
+    EXPECT_EQ(SendMessageA(hList, LB_GETCOUNT, 0, 0), 2);
+    auto* pValue = reinterpret_cast<tagREGVIEW_ITEM*>(SendMessageA(hList, LB_GETITEMDATA, 1, 0));
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_STREQ(pValue->lpszNew, "x");
+    DestroyWindow(hList);
+}
+
 TEST_F(RegChangeTest, DisplayShowsTheStoredLogOrTheNoChangeMessage) {
     w95::UiSession ui(Root());
     {

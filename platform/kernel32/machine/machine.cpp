@@ -83,7 +83,9 @@ std::shared_ptr<Machine> Machine::Open(const std::string& root, std::string* err
     std::string windowsDir = ini["MACHINE"]["WINDOWSDIR"];
     machine->m_windowsDir = windowsDir.empty() ? "C:\\WINDOWS" : windowsDir;
     std::string boot = ini["MACHINE"]["BOOTDRIVE"];
-    machine->m_bootDrive = boot.empty() ? 'C' : static_cast<char>(std::toupper(boot[0]));
+    if (!boot.empty() && !std::isalpha(static_cast<unsigned char>(boot[0])))
+        return fail("machine.ini: BootDrive is no drive letter: " + boot);
+    machine->m_bootDrive = boot.empty() ? 'C' : static_cast<char>(std::toupper(static_cast<unsigned char>(boot[0])));
     for (const auto& [letter, kind] : ini["DRIVES"]) {
         if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) continue;
         std::string k = ToUpper(kind);
@@ -95,6 +97,15 @@ std::shared_ptr<Machine> Machine::Open(const std::string& root, std::string* err
         machine->m_drives.push_back({letter[0], type});
     }
     if (machine->m_drives.empty()) machine->m_drives.push_back({machine->m_bootDrive, DRIVE_FIXED});
+    // Every program builds its settings' paths on the Windows folder, so it must be a
+    // folder of one of the machine's drives that any such path can be built on.
+    std::string fullWindowsDir;
+    DWORD pathError = 0;
+    if (!machine->Normalize(machine->m_windowsDir, std::string(1, machine->m_bootDrive) + ":\\", fullWindowsDir,
+                            pathError) ||
+        machine->DriveType(fullWindowsDir[0]) == DRIVE_NO_ROOT_DIR)
+        return fail("machine.ini: WindowsDir is no folder of the machine: " + machine->m_windowsDir);
+    machine->m_windowsDir = fullWindowsDir;
     return machine;
 }
 

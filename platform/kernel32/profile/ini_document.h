@@ -61,7 +61,8 @@ public:
     // The first key of that name in the first section of that name, or null.
     const IniLine* FindEntry(std::string_view section, std::string_view key) const;
 
-    // The edits answer whether the text changed.
+    // The edits answer whether the text changed. Names, values and lines are single
+    // lines: the profile functions cut them at a line break (profile_values.h).
     //
     // Replaces the value of the key's first entry, or adds the entry after the last
     // non-blank line of the section; a missing section is added at the end of the file.

@@ -44,6 +44,23 @@ TEST_F(FindFilesTest, DosWildcardRules) {
     for (const auto& c : cases) EXPECT_EQ(Find(c.pattern), c.names) << c.pattern;
 }
 
+TEST_F(FindFilesTest, PatternsWithManyStarsAreMatchedWithoutTryingEverySplit) {
+    const std::string name = std::string(60, 'a') + ".txt";
+    WriteHostFile("C:\\MANY\\" + name, "");
+    using Names = std::set<std::string>;
+    std::string stars;
+    for (int i = 0; i < 24; ++i) stars += "*a";
+    const struct {
+        std::string pattern;
+        Names names;
+    } cases[] = {
+        {"C:\\MANY\\" + stars + "*b", {"error 2"}},
+        {"C:\\MANY\\" + stars + "*.TXT", {name}},
+        {"C:\\MANY\\a*?**?*" + stars + "?.t?t??", {name}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Find(c.pattern.c_str()), c.names) << c.pattern;
+}
+
 TEST_F(FindFilesTest, EntriesCarrySizesAttributesAndShortNames) {
     WriteHostFile("C:\\DIR\\Long Name.Text", "12345");
     WIN32_FIND_DATAA data;

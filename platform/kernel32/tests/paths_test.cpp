@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include <win32/win32.h>
+#include "kernel32/machine/machine.h"
 #include "testing/test_machine.h"
 #include "tools/w95/machine_builder.h"
 
@@ -104,6 +106,37 @@ TEST_F(PathsTest, WindowsAndSystemDirectoriesAndDriveTypes) {
     EXPECT_EQ(GetSystemDirectoryA(buffer, sizeof buffer), 17u);
     EXPECT_EQ(GetDriveTypeA("C:\\"), static_cast<UINT>(DRIVE_FIXED));
     EXPECT_EQ(GetDriveTypeA("R:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+}
+
+TEST_F(PathsTest, AMachineIniWithoutAWindowsFolderOfTheMachineMakesNoMachine) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string machineIni;
+        const char* windowsDir;  // null: no machine
+    } cases[] = {
+        {"spelled as a relative path", "[Machine]\r\nWindowsDir=win95\\.\r\n", "C:\\win95"},
+        {"a control character", "[Machine]\r\nWindowsDir=C:\\WIN\0\0\x07WS\r\n"s, nullptr},
+        {"a forbidden character", "[Machine]\r\nWindowsDir=C:\\W|N\r\n", nullptr},
+        {"on a drive the machine lacks", "[Machine]\r\nWindowsDir=Q:\\WINDOWS\r\n", nullptr},
+        {"too long for a path", "[Machine]\r\nWindowsDir=C:\\" + std::string(MAX_PATH, 'W') + "\r\n", nullptr},
+        {"a boot drive that is no letter", "[Machine]\r\nBootDrive=#\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string root = Root() + "/other-" + std::to_string(&c - cases);
+        ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+        FILE* ini = std::fopen((root + "/machine.ini").c_str(), "wb");
+        ASSERT_NE(ini, nullptr);
+        std::fwrite(c.machineIni.data(), 1, c.machineIni.size(), ini);
+        std::fclose(ini);
+        auto machine = w95::Machine::Open(root, nullptr);
+        if (!c.windowsDir) {
+            EXPECT_EQ(machine, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(machine, nullptr) << c.name;
+        EXPECT_EQ(machine->WindowsDir(), c.windowsDir) << c.name;
+    }
 }
 
 class CdromMachineTest : public TestMachine {

@@ -55,25 +55,37 @@ std::vector<std::string> SplitPath(const std::string& path) {
     return parts;
 }
 
+static bool SameLetter(char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+// Backtracks to the last star only, which is enough: whatever an earlier star took, a
+// later one can take in its place. So a pattern costs at most its length times the name's.
 static bool MatchFrom(const char* pattern, const char* name) {
-    for (; *pattern; ++pattern) {
+    const char* afterStar = nullptr;  // the pattern just past the last star
+    const char* starEnd = nullptr;    // where that star's run in the name ends for now
+    for (;;) {
         if (*pattern == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (MatchFrom(pattern + 1, rest)) return true;
-                if (!*rest) return false;
+            while (*pattern == '*') ++pattern;
+            afterStar = pattern;
+            starEnd = name;
+            continue;
+        }
+        if (*name) {
+            if (*pattern && (*pattern == '?' || SameLetter(*pattern, *name))) {
+                ++pattern;
+                ++name;
+                continue;
             }
-        }
-        if (!*name) {
+        } else {
             // "?" may match nothing at the end of a name, as DOS allows ("A?" finds "A").
-            if (*pattern == '?') continue;
-            return false;
+            while (*pattern == '?' || *pattern == '*') ++pattern;
+            if (!*pattern) return true;
         }
-        if (*pattern != '?' &&
-            std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name)))
-            return false;
-        ++name;
+        if (!afterStar || !*starEnd) return false;
+        pattern = afterStar;
+        name = ++starEnd;
     }
-    return *name == 0;
 }
 
 bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
