@@ -10,7 +10,6 @@
 #include "types.h"
 #include "errors.h"
 
-W95_DECLARE_HANDLE(HBRUSH);
 typedef HICON HCURSOR;
 
 typedef DWORD_PTR* PDWORD_PTR;
@@ -18,24 +17,6 @@ typedef DWORD_PTR* PDWORD_PTR;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
-
-typedef struct tagPOINT {
-    LONG x;
-    LONG y;
-} POINT, *PPOINT, *LPPOINT;
-
-typedef struct tagSIZE {
-    LONG cx;
-    LONG cy;
-} SIZE, *PSIZE, *LPSIZE;
-
-typedef struct tagRECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-} RECT, *PRECT, *LPRECT;
-typedef const RECT* LPCRECT;
 
 typedef struct tagMSG {
     HWND hwnd;
