@@ -71,11 +71,20 @@ RowFormat RowFormat::Default(int bitCount) {
         format.blueMask = 0x001F;
     } else if (bitCount == 1) {
         format.colors = {kBlackPixel, kWhitePixel};
-    } else if (bitCount <= 8) {
+    } else if (bitCount == 4) {
+        format.colors = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                         0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    } else if (bitCount == 8) {
+        // The reserved colours at both ends, a 6 by 6 by 6 colour cube between them.
         const auto* palette = FindGdiObjectAs<Palette>(StockObject(DEFAULT_PALETTE));
-        for (const PALETTEENTRY& entry : palette->entries)
-            format.colors.push_back(PixelFromRgb(entry.peRed, entry.peGreen, entry.peBlue));
-        format.colors.resize(size_t{1} << bitCount, kBlackPixel);
+        format.colors.assign(256, kBlackPixel);
+        for (int i = 0; i < 20; ++i) {
+            const PALETTEENTRY& entry = palette->entries[i];
+            format.colors[i < 10 ? i : 236 + i] = PixelFromRgb(entry.peRed, entry.peGreen, entry.peBlue);
+        }
+        for (int i = 0; i < 216; ++i)
+            format.colors[10 + i] = PixelFromRgb(static_cast<BYTE>(i / 36 * 51), static_cast<BYTE>(i / 6 % 6 * 51),
+                                                 static_cast<BYTE>(i % 6 * 51));
     }
     return format;
 }
