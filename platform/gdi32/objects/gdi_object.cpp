@@ -17,9 +17,11 @@ struct ObjectTable {
     ULONG_PTR next = kFirstHandle;
 };
 
+// Never destroyed: a program may end with objects alive, and a DC's destructor needs the
+// table it is in.
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 // A handle widened with its sign from 32 bits names the same object.

@@ -1,5 +1,7 @@
 // Device contexts: memory and display DCs, what their devices report, origins, clip
 // rectangles and saved states.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <win32/win32.h>
 
@@ -153,6 +155,17 @@ TEST(DeviceContextTest, RestoreDcBringsBackObjectsAttributesOriginsAndClip) {
     EXPECT_FALSE(RestoreDC(dc, 1)) << "that state was used up";
     EXPECT_TRUE(DeleteObject(pen)) << "no state holds the pen any more";
     DeleteDC(dc);
+}
+
+TEST(DeviceContextTest, AProgramMayEndWithDcsAndObjectsStillAlive) {
+    EXPECT_EXIT(
+        {
+            HDC dc = CreateCompatibleDC(nullptr);
+            SelectObject(dc, CreateBitmap(4, 4, 1, 32, nullptr));
+            SelectObject(dc, CreateSolidBrush(RGB(1, 2, 3)));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DeviceContextTest, CallsOnAHandleThatIsNoDcFail) {
