@@ -93,6 +93,10 @@ HGDIOBJ StockObject(int index) {
     return StockObjects()[index];
 }
 
+HBRUSH CreatePermanentBrush(COLORREF color) {
+    return static_cast<HBRUSH>(StockBrush(color));
+}
+
 HGDIOBJ DefaultBitmap() {
     static const HGDIOBJ bitmap = [] {
         DWORD error = 0;

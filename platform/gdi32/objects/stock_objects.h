@@ -10,3 +10,11 @@ HGDIOBJ StockObject(int index);
 HGDIOBJ DefaultBitmap();
 
 }  // namespace w95
+
+namespace w95 {
+
+// A solid brush that lives as long as the process and that DeleteObject leaves alone,
+// as it does stock objects: USER32's system colour brushes.
+HBRUSH CreatePermanentBrush(COLORREF color);
+
+}  // namespace w95

@@ -2,7 +2,7 @@
 // technique built on them, scaling, mirroring and transfers within one surface.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "testing/canvas.h"
 
 namespace w95::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "testing/canvas.h"
 
 namespace w95::test {
 namespace {

@@ -1,7 +1,7 @@
 // Lines, rectangles, pixels and fills, pixel by pixel where Windows is exact.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "testing/canvas.h"
 
 namespace w95::test {
 namespace {

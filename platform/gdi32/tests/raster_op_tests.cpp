@@ -2,7 +2,7 @@
 // and destination, and the named ones on whole colours.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "testing/canvas.h"
 
 namespace w95::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "testing/canvas.h"
 #include "gdi32/text/font_table.h"
 
 namespace w95::test {

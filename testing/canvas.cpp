@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "testing/canvas.h"
 
 #include <cstdlib>
 
