@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <win32/win32.h>
 
+#include "gdi32/dc/surface_dc.h"
+#include "gdi32/surface/pixel_surface.h"
 #include "gdi32/surface/screen.h"
 
 namespace {
@@ -166,6 +168,37 @@ TEST(DeviceContextTest, AProgramMayEndWithDcsAndObjectsStillAlive) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DeviceContextTest, ASurfaceDcDrawsWhereItsOwnerPutsItAndOnlyThere) {
+    // As a window's DC will: its device origin at the client area, its visible region the
+    // part of the surface it may touch, a program's clip region narrowing that.
+    DWORD error = 0;
+    auto surface = w95::PixelSurface::Create(20, 12, w95::SurfaceFormat::Color, error);
+    ASSERT_TRUE(surface);
+    HDC dc = w95::CreateSurfaceDC(*surface, {5, 2}, w95::Region(RECT{0, 0, 10, 8}));
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_DC));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    PatBlt(dc, -100, -100, 300, 300, PATCOPY);
+    auto painted = [&](int x, int y) { return surface->At(x, y) == 0xFFFFFFu; };
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) EXPECT_EQ(painted(x, y), x >= 5 && x < 15 && y >= 2 && y < 10) << x << "," << y;
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "device (0,0) is surface (5,2)";
+    RECT box{};
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 10);
+
+    surface->Fill(0);
+    ASSERT_TRUE(w95::SetSurfaceDCArea(dc, *surface, {0, 0}, w95::Region(RECT{0, 0, 20, 12})));
+    IntersectClipRect(dc, 18, 0, 40, 1);
+    PatBlt(dc, 0, 0, 20, 12, PATCOPY);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(painted(x, 0), x >= 18) << x;
+    EXPECT_FALSE(painted(19, 1));
+    EXPECT_TRUE(DeleteDC(dc));
+    HDC memory = CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(w95::SetSurfaceDCArea(memory, *surface, {0, 0}, w95::Region())) << "only surface DCs move";
+    DeleteDC(memory);
 }
 
 TEST(DeviceContextTest, CallsOnAHandleThatIsNoDcFail) {

@@ -1,10 +1,12 @@
-// Bitmaps from a module's resources or from .BMP files of the machine.
+// Bitmaps from a module's resources or from .BMP files of the machine; icons and cursors
+// through the same LoadImageA.
 #include <vector>
 
 #include <win32/kernel.h>
 #include <win32/user.h>
 
 #include "gdi32/dib/packed_dib.h"
+#include "user32/drawing/icons.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ extern "C" HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) 
     return BitmapResource(hInstance, lpBitmapName, false);
 }
 
-extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int, int, UINT fuLoad) {
+extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
     const bool fromFile = (fuLoad & LR_LOADFROMFILE) != 0;
     switch (type) {
     case IMAGE_BITMAP: {
@@ -55,9 +57,16 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int
         return fromFile ? BitmapFile(name, dibSection) : BitmapResource(hInst, name, dibSection);
     }
     case IMAGE_ICON:
+        if (fromFile) break;
+        if (!hInst) return LoadIconA(nullptr, name);
+        // Without a size, the system's icon size.
+        return w95::LoadModuleIcon(hInst, name, cx ? cx : GetSystemMetrics(SM_CXICON),
+                                   cy ? cy : GetSystemMetrics(SM_CYICON), (fuLoad & LR_SHARED) != 0);
     case IMAGE_CURSOR:
-        if (!fromFile) return type == IMAGE_ICON ? LoadIconA(hInst, name) : LoadCursorA(hInst, name);
-        [[fallthrough]];
-    default: SetLastError(ERROR_NOT_SUPPORTED); return nullptr;
+        if (!fromFile) return LoadCursorA(hInst, name);
+        break;
+    default: break;
     }
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
 }

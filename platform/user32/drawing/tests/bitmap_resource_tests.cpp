@@ -1,7 +1,7 @@
 // LoadBitmapA and LoadImageA of bitmap resources, and of damaged ones.
 #include <gtest/gtest.h>
 
-#include "bitmap_resources.h"
+#include "test_resources.h"
 #include "testing/canvas.h"
 
 namespace w95::test {
