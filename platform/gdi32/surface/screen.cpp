@@ -10,11 +10,11 @@ std::atomic<int> screenBits{32};
 
 }  // namespace
 
+// Never destroyed, like the DCs that may still draw on it while the process ends.
 PixelSurface& ScreenSurface() {
-    static std::unique_ptr<PixelSurface> screen = [] {
+    static PixelSurface* screen = [] {
         DWORD error = 0;
-        auto surface = PixelSurface::Create(kScreenWidth, kScreenHeight, SurfaceFormat::Color, error);
-        return surface;
+        return PixelSurface::Create(kScreenWidth, kScreenHeight, SurfaceFormat::Color, error).release();
     }();
     return *screen;
 }
