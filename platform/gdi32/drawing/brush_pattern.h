@@ -19,6 +19,9 @@ public:
     static BrushPattern Solid(uint32_t pixel);
 
     bool IsNull() const { return null_; }
+    // One colour everywhere, with no gaps.
+    bool IsSolid() const { return !null_ && pixels_.size() == 1 && opaque_.empty(); }
+    uint32_t SolidPixel() const { return pixels_[0]; }
     // Whether some pixels are left alone (a hatch brush in TRANSPARENT mode).
     bool HasGaps() const { return !opaque_.empty(); }
     // The pattern's pixels of surface row y from column x on.

@@ -23,6 +23,15 @@ void Painter::Plot(int x, int y, uint32_t pixel, BYTE table) {
     w95::CombineRow(table, &target, &pixel, &pixel, 1);
 }
 
+void Painter::FillSpan(int y, int left, int right, uint32_t pixel) {
+    if (!surface_) return;
+    for (const RECT& clip : clip_) {
+        if (y < clip.top || y >= clip.bottom) continue;
+        const LONG from = std::max<LONG>(left, clip.left), to = std::min<LONG>(right, clip.right);
+        if (from < to) std::fill(surface_->Row(y) + from, surface_->Row(y) + to, pixel);
+    }
+}
+
 void Painter::Combine(const RECT& area, const BrushPattern* pattern, const BlitSource* source, BYTE table) {
     if (!surface_ || (pattern && pattern->IsNull() && RopUsesPattern(table))) return;
     for (const RECT& clip : clip_) {
@@ -37,6 +46,10 @@ void Painter::CombineRow(int y, int left, int right, const BrushPattern* pattern
                          BYTE table) {
     const int count = right - left;
     uint32_t* dst = surface_->Row(y) + left;
+    if (table == kPatCopy && pattern && pattern->IsSolid()) {  // plain fills, the commonest drawing
+        std::fill_n(dst, count, pattern->SolidPixel());
+        return;
+    }
     const uint32_t* sourcePixels = nullptr;
     if (source && RopUsesSource(table)) {
         const uint32_t* from = source->surface->Row(y + source->dy) + left + source->dx;

@@ -41,6 +41,8 @@ public:
     void Fill(const RECT& area, const BrushPattern& pattern, BYTE table) { Combine(area, &pattern, nullptr, table); }
     // One pixel, when it is inside the clip.
     void Plot(int x, int y, uint32_t pixel, BYTE table);
+    // Pixels [left, right) of row y set to one colour, where the clip allows.
+    void FillSpan(int y, int left, int right, uint32_t pixel);
     bool Visible(int x, int y) const;
 
 private:

@@ -1,5 +1,6 @@
 // Fonts and text: creating fonts, their metrics and extents, and drawing strings.
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -40,10 +41,6 @@ RECT Intersection(const RECT& a, const RECT& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-bool InsideBox(const RECT* box, int x, int y) {
-    return !box || (x >= box->left && x < box->right && y >= box->top && y < box->bottom);
-}
-
 BOOL DrawString(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
                 const INT* dx) {
     RealizedFont* font = FontOf(dc);
@@ -80,14 +77,27 @@ BOOL DrawString(DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
     }
     const uint32_t ink = dc.PixelOf(state.textColor);
     const int baseline = origin.y + metrics.tmAscent;
+    // Each glyph row goes in as runs of drawn pixels, inside the clip box if there is one.
+    constexpr LONG kFar = std::numeric_limits<LONG>::max();
+    const RECT limit = clipBox ? *clipBox : RECT{-kFar, -kFar, kFar, kFar};
     for (int i = 0; i < count; ++i) {
         const Glyph& glyph = font->GlyphOf(static_cast<BYTE>(text[i]));
         const int glyphX = origin.x + offsets[i] + glyph.left, glyphY = baseline - glyph.top;
-        for (int gy = 0; gy < glyph.height; ++gy)
-            for (int gx = 0; gx < glyph.width; ++gx)
-                if (glyph.pixels[static_cast<size_t>(gy) * glyph.width + gx] &&
-                    InsideBox(clipBox, glyphX + gx, glyphY + gy))
-                    painter.Plot(glyphX + gx, glyphY + gy, ink, kPatCopy);
+        for (int gy = 0; gy < glyph.height; ++gy) {
+            const int y = glyphY + gy;
+            if (y < limit.top || y >= limit.bottom) continue;
+            const uint8_t* row = &glyph.pixels[static_cast<size_t>(gy) * glyph.width];
+            for (int gx = 0; gx < glyph.width;) {
+                if (!row[gx]) {
+                    ++gx;
+                    continue;
+                }
+                const int start = gx;
+                while (gx < glyph.width && row[gx]) ++gx;
+                painter.FillSpan(y, std::max<int>(glyphX + start, limit.left), std::min<int>(glyphX + gx, limit.right),
+                                 ink);
+            }
+        }
     }
     for (const auto& [drawn, row] : {std::pair{font->Underlined(), baseline + font->UnderlineRow()},
                                      std::pair{font->StruckOut(), baseline - font->StrikeOutRow()}}) {
