@@ -66,6 +66,12 @@ TEST(DibTest, BottomUpBitsStartWithTheBottomRowAndTopDownWithTheTop) {
                   2);
         const COLORREF top = height > 0 ? RGB(0, 0, 255) : RGB(255, 0, 0);
         EXPECT_EQ(canvas.At(0, 0), top) << height;
+        canvas.Fill(RGB(255, 255, 255));
+        ASSERT_EQ(SetDIBitsToDevice(canvas.Dc(), 0, 0, 1, 2, 0, 0, 0, 2, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                                    DIB_RGB_COLORS),
+                  2);
+        EXPECT_EQ(canvas.At(0, 0), top) << height;
+        EXPECT_NE(canvas.At(0, 1), top) << height;
         // Source rows of a bottom-up DIB count from its bottom edge.
         canvas.Fill(RGB(255, 255, 255));
         StretchDIBits(canvas.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
