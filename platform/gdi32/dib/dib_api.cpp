@@ -153,3 +153,7 @@ extern "C" HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih,
     }
     return handle;
 }
+
+extern "C" BOOL WINAPI GdiFlush(void) {
+    return TRUE;  // drawing is never batched: a DIB section's bits are up to date after each call
+}
