@@ -68,6 +68,7 @@ W95_DECLARE_HANDLE(HMENU);
 W95_DECLARE_HANDLE(HICON);
 W95_DECLARE_HANDLE(HBITMAP);
 W95_DECLARE_HANDLE(HDC);
+W95_DECLARE_HANDLE(HBRUSH);
 W95_DECLARE_HANDLE(HRSRC);
 W95_DECLARE_HANDLE(HGLOBAL);
 typedef HINSTANCE HMODULE;
@@ -90,6 +91,24 @@ typedef void(WINAPI* FARPROC)(void);
 #define MAKELONG(a, b) ((LONG)(((WORD)(a)) | (((DWORD)((WORD)(b))) << 16)))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(p) (((ULONG_PTR)(p) >> 16) == 0)
+
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *PRECT, *LPRECT;
+typedef const RECT* LPCRECT;
 
 typedef struct _FILETIME {
     DWORD dwLowDateTime;

@@ -7,6 +7,7 @@
 #include "kernel.h"
 #include "profile.h"
 #include "registry.h"
+#include "gdi.h"
 #include "user.h"
 #include "dialogs.h"
 #include "session.h"

@@ -1,7 +1,10 @@
-// LoadIconA and LoadCursorA. Nothing draws them yet: a handle stands for a stock image
-// or for the module's icon or cursor resource, whose data it points at.
+// LoadIconA and LoadCursorA. A module's icon is a real icon (drawing/icons.h); stock images
+// and cursors are handles that nothing draws yet: a cursor's handle points at the module's
+// cursor resource data.
 #include <win32/kernel.h>
 #include <win32/user.h>
+
+#include "user32/drawing/icons.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ HICON ModuleImage(HINSTANCE instance, LPCSTR name, WORD groupType) {
 }  // namespace
 
 extern "C" HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
-    return hInstance ? ModuleImage(hInstance, lpIconName, RT_GROUP_ICON) : StockImage(0, lpIconName);
+    if (!hInstance) return StockImage(0, lpIconName);
+    return w95::LoadModuleIcon(hInstance, lpIconName, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), true);
 }
 
 extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
