@@ -5,6 +5,8 @@
 
 #include <win32/kernel.h>
 
+#include "record_file_lock.h"
+
 // A directory (with a trailing backslash, or one that exists) gets the default name.
 static std::string RecordFilePath(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaultName) {
     if (!lpszDirectoryOrPath || !*lpszDirectoryOrPath) return std::string();
@@ -33,6 +35,7 @@ int CKeyedRecordFile::RemoveAll() {
 }
 
 int CKeyedRecordFile::Remove(DWORD dwObjectID) {
+    datbox::CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, dwObjectID, true);
     if (offset < 0) return 0;
@@ -57,6 +60,7 @@ int CKeyedRecordFile::UpdateRecord(LPCVOID lpRecord) {
         SetErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    datbox::CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, KeyOf(lpRecord), true);
     if (offset < 0) return 0;

@@ -5,6 +5,8 @@
 
 #include <win32/kernel.h>
 
+#include "record_file_lock.h"
+
 namespace datbox {
 
 namespace {
@@ -27,7 +29,8 @@ private:
 };
 
 // Readers share the file with writers of other processes; the writers never change a
-// file in place, so a reader sees one version of it.
+// file in place, so a reader sees one version of it. Readers hold the file's lock while
+// it is open, since a file open without FILE_SHARE_DELETE cannot be replaced.
 HANDLE OpenForReading(LPCSTR path) {
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -75,6 +78,7 @@ DWORD LastErrorOr(DWORD fallback) {
 }
 
 bool ReadFileSize(LPCSTR path, DWORD& size, DWORD& error) {
+    CRecordFileLock lock(path);
     OpenFile file(OpenForReading(path));
     if (!file.IsOpen()) {
         error = LastErrorOr(ERROR_CANTOPEN);
@@ -84,6 +88,7 @@ bool ReadFileSize(LPCSTR path, DWORD& size, DWORD& error) {
 }
 
 bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DWORD& error) {
+    CRecordFileLock lock(path);
     OpenFile file(OpenForReading(path));
     DWORD size = 0;
     if (!file.IsOpen()) {
@@ -111,6 +116,7 @@ bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DW
 }
 
 bool ReadRecordAt(LPCSTR path, DWORD pos, UINT recordSize, LPVOID record, DWORD& error) {
+    CRecordFileLock lock(path);
     OpenFile file(OpenForReading(path));
     DWORD size = 0;
     if (!file.IsOpen()) {
@@ -140,6 +146,7 @@ bool ReadRecordAt(LPCSTR path, DWORD pos, UINT recordSize, LPVOID record, DWORD&
 }
 
 bool ReplaceFileContents(LPCSTR path, const std::vector<BYTE>& bytes, DWORD& error) {
+    CRecordFileLock lock(path);
     CHAR temporary[MAX_PATH];
     if (!TemporaryNameOf(path, temporary, error)) return false;
     bool written = false;
