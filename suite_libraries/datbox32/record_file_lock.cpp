@@ -30,19 +30,25 @@ CRecordFileLock::CRecordFileLock(CFileManager& file) {
     Take(file.GetFileName(szFileName, sizeof szFileName));
 }
 
+// Leaves the last error as it was: callers report the errors of their file calls.
 void CRecordFileLock::Take(LPCSTR lpszFileName) {
+    DWORD dwLastError = GetLastError();
     CHAR szName[64];
     LockNameOf(lpszFileName, szName, sizeof szName);
     m_hMutex = CreateMutexA(nullptr, FALSE, szName);
     // Without the lock the change goes ahead as it did before there was one.
-    if (!m_hMutex) return;
-    DWORD dwResult = WaitForSingleObject(m_hMutex, INFINITE);
-    m_bHeld = dwResult == WAIT_OBJECT_0 || dwResult == WAIT_ABANDONED;
+    if (m_hMutex) {
+        DWORD dwResult = WaitForSingleObject(m_hMutex, INFINITE);
+        m_bHeld = dwResult == WAIT_OBJECT_0 || dwResult == WAIT_ABANDONED;
+    }
+    SetLastError(dwLastError);
 }
 
 CRecordFileLock::~CRecordFileLock() {
+    DWORD dwLastError = GetLastError();
     if (m_bHeld) ReleaseMutex(m_hMutex);
     if (m_hMutex) CloseHandle(m_hMutex);
+    SetLastError(dwLastError);
 }
 
 }  // namespace datbox

@@ -41,6 +41,10 @@ const session::ProcessIdentity& Self() {
     return self;
 }
 
+bool IsSelf(const session::ProcessIdentity& process) {
+    return process.pid == Self().pid && process.startTime == Self().startTime;
+}
+
 bool Refuses(uint32_t uses, DWORD share, const OpenEntry& open) {
     auto refused = [](uint32_t use, DWORD lets) {
         return ((use & kFileRead) && !(lets & FILE_SHARE_READ)) || ((use & kFileWrite) && !(lets & FILE_SHARE_WRITE)) ||
@@ -54,7 +58,7 @@ bool Conflicts(OpenTable& table, const struct stat& st, uint32_t uses, DWORD sha
     for (OpenEntry& open : table.opens) {
         if (!open.serial || open.device != st.st_dev || open.inode != st.st_ino || !Refuses(uses, share, open))
             continue;
-        if (open.process.pid == Self().pid || session::IsAlive(open.process)) return true;
+        if (IsSelf(open.process) || session::IsAlive(open.process)) return true;
         open = {};
     }
     return false;
@@ -64,7 +68,7 @@ OpenEntry* FreeEntry(OpenTable& table) {
     for (OpenEntry& open : table.opens)
         if (!open.serial) return &open;
     for (OpenEntry& open : table.opens)
-        if (open.process.pid != Self().pid && !session::IsAlive(open.process)) open = {};
+        if (!IsSelf(open.process) && !session::IsAlive(open.process)) open = {};
     for (OpenEntry& open : table.opens)
         if (!open.serial) return &open;
     return nullptr;

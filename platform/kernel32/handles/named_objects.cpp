@@ -37,6 +37,10 @@ const session::ProcessIdentity& Self() {
     return self;
 }
 
+bool IsSelf(const session::ProcessIdentity& process) {
+    return process.pid == Self().pid && process.startTime == Self().startTime;
+}
+
 // This process's objects by slot, so that a second handle shares the first's object.
 struct LocalObject {
     std::weak_ptr<KernelObject> object;
@@ -87,7 +91,7 @@ void LetGoOfTheDead(SharedRegion& region, uint32_t index) {
     Table& table = TableOf(region);
     for (Holder& holder : table.holders)
         if (holder.slotPlusOne && (index == kMaxObjects || holder.slotPlusOne == index + 1) &&
-            !session::IsAlive(holder.process))
+            !IsSelf(holder.process) && !session::IsAlive(holder.process))
             holder = {};
     for (uint32_t i = 0; i < kMaxObjects; ++i)
         if ((index == kMaxObjects || i == index) && table.slots[i].kind != NamedKind::None && !IsHeld(table, i))
@@ -138,10 +142,8 @@ NamedObjectReference::~NamedObjectReference() {
     if (process != getpid()) return;
     SharedRegionLock lock(region);
     Table& table = TableOf(region);
-    const session::ProcessIdentity& self = Self();
     for (Holder& holder : table.holders) {
-        if (holder.slotPlusOne == index + 1 && holder.process.pid == self.pid &&
-            holder.process.startTime == self.startTime) {
+        if (holder.slotPlusOne == index + 1 && IsSelf(holder.process)) {
             holder = {};
             break;
         }
@@ -153,6 +155,10 @@ std::shared_ptr<KernelObject> OpenNamedObject(const std::string& name, NamedKind
                                               const LocalObjectMaker& makeLocal, DWORD& error) {
     if (name.size() > MAX_PATH) {
         error = ERROR_FILENAME_EXCED_RANGE;
+        return nullptr;
+    }
+    if (name.empty()) {  // the name of no object, not even of one let go while owned
+        error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
     SharedRegion* region = CurrentTable();
