@@ -49,8 +49,7 @@ extern "C" int WINAPI InstallQuivane(LPCSTR lpszDataDirectory) {
         return 0;
     std::unique_ptr<CSnapshotManager> manager(new (std::nothrow) CSnapshotManager(lpszDataDirectory));
     if (!manager || manager->GetErrorCode()) return 0;
-    manager->ReadSnapshotObjects();
-    return manager->CreateSnapshot(0);
+    return manager->TakeSnapshot(0);
 }
 
 extern "C" DWORD WINAPI OpenQuivane(HQUIVANE* phQuivane) {

@@ -3,6 +3,7 @@
 #include <win32/win32.h>
 
 #include "MwCore32.h"
+#include "RecordFileLock.h"
 #include "SnapshotFile.h"
 #include "component_errors.h"
 #include "snapshot.h"
@@ -11,6 +12,12 @@
 
 int CSnapshotManager::TakeSnapshot(int bFlag) {
     SetErrorCode(0);
+    m_dwLastTakenID = 0;
+    if (!m_pSnapshotFile) {
+        SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
+        return 0;
+    }
+    CRecordFileLock lock(*m_pSnapshotFile);
     // An empty file is no failure: the first snapshot then starts a group.
     ReadSnapshotObjects();
     return CreateSnapshot(bFlag);
@@ -27,6 +34,7 @@ void CSnapshotManager::RemoveEmptyStorageDirectory(LPCSTR lpszLocation) {
 int CSnapshotManager::CreateSnapshot(int bFlag) {
     CTakeSnapshot engine(m_szDataDirectory, nullptr);
     SetErrorCode(0);
+    m_dwLastTakenID = 0;
     if (!m_pSnapshotList || !m_pSnapshotFile) {
         SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
         return 0;
@@ -91,6 +99,7 @@ int CSnapshotManager::CreateSnapshot(int bFlag) {
         SetErrorCode(m_pSnapshotFile->GetErrorCode());
         return 0;
     }
+    m_dwLastTakenID = dwID;
     RollOut(pNewSnapshot);
     SetRestoredStatus(0);
     SetErrorCode(0);

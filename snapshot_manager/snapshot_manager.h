@@ -66,7 +66,8 @@ public:
     void SnapshotInfo2Object(CSnapshot* pSnapshot, const tagSNAPSHOTINFO* pInfo);
     void SnapshotObject2Info(const CSnapshot* pSnapshot, tagSNAPSHOTINFO* pInfo);
 
-    // Re-reads the list, then CreateSnapshot.
+    // Re-reads the list, then CreateSnapshot, holding the list's lock throughout, so
+    // that takes of several programs follow one another.
     int TakeSnapshot(int bFlag);
     // bFlag non-zero: a snapshot of everything that starts a group, described
     // SNAPMAN_MONITOR_DESCRIPTION; zero: the changes since the newest snapshot. 1 also
@@ -141,6 +142,9 @@ public:
     void ResetRunLine();
 
     DWORD GetErrorCode() const { return m_dwErrorCode; }
+    // The ID of the snapshot the last TakeSnapshot or CreateSnapshot took, 0 when it
+    // took none: another program may have taken one since, so the newest need not be it.
+    DWORD GetLastTakenID() const { return m_dwLastTakenID; }
 
 protected:
     // Restores the component now: a replayed component with its whole group up to
@@ -199,4 +203,5 @@ private:
     CMessageString* m_pMessageStrings;
     CHAR m_szDataDirectory[SNAPMAN_DATA_DIRECTORY_CHARS];
     CHAR m_szRestartFileName[SNAPMAN_DATA_DIRECTORY_CHARS] = {};
+    DWORD m_dwLastTakenID = 0;
 };

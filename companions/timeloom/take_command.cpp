@@ -8,26 +8,20 @@
 #include "snapshot_lookup.h"
 #include "snapshot_texts.h"
 
-static DWORD NewestSnapshotID(const CSnapshotBrowser& browser) {
-    const CSnapshot* pNewest = browser.NewestSnapshot();
-    return pNewest ? pNewest->GetObjectID() : 0;
-}
-
 int TakeNewSnapshot(TIMELOOM_CONTEXT& context, const TIMELOOM_ARGUMENTS&) {
     CSnapshotBrowser& browser = context.browser;
-    DWORD dwNewestBefore = NewestSnapshotID(browser);
     if (!browser.TakeSnapshot(0)) {
         ReportError("no snapshot could be taken (error %lu)", static_cast<unsigned long>(browser.GetErrorCode()));
         return TIMELOOM_EXIT_FAILURE;
     }
-    if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
-    // IDs only grow, so a new snapshot on top is the one just taken.
-    if (NewestSnapshotID(browser) == dwNewestBefore) {
+    if (!browser.GetLastTakenID()) {
         std::puts("Nothing tracked changed since the newest snapshot; no snapshot was taken.");
         return TIMELOOM_EXIT_SUCCESS;
     }
-    const CSnapshot* pNewest = browser.NewestSnapshot();
-    std::printf("Took snapshot %lu: %s\n", static_cast<unsigned long>(pNewest->GetObjectID()),
-                DescriptionText(*pNewest).c_str());
+    // Another program may have taken one since: the snapshot reported is this one's.
+    if (!ReadSnapshotList(browser)) return TIMELOOM_EXIT_FAILURE;
+    const CSnapshot* pTaken = browser.FindVisibleSnapshot(browser.GetLastTakenID());
+    std::printf("Took snapshot %lu: %s\n", static_cast<unsigned long>(browser.GetLastTakenID()),
+                pTaken ? DescriptionText(*pTaken).c_str() : "");
     return TIMELOOM_EXIT_SUCCESS;
 }

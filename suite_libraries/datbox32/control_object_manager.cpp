@@ -1,6 +1,6 @@
 #include "ControlObjectManager.h"
 
-#include "record_file_lock.h"
+#include "RecordFileLock.h"
 
 static const tagCONTROLINFO kDefaultControls[] = {
     {CONTROL_TAG_SHOT, 1, 10, 0},
@@ -15,7 +15,7 @@ CControlObjectManager::CControlObjectManager(LPCSTR lpszDataDirectory) : m_file(
 // The counter is read and written back under the file's lock, so that two programs
 // taking an ID at once get two.
 DWORD CControlObjectManager::GenerateNewID(DWORD dwTag) {
-    datbox::CRecordFileLock lock(m_file);
+    CRecordFileLock lock(m_file);
     tagCONTROLINFO control;
     if (!ReadControl(dwTag, control)) return 0;
     DWORD dwID = control.dwNextID;
@@ -38,7 +38,7 @@ DWORD CControlObjectManager::GetEndNo(DWORD dwTag) {
 }
 
 int CControlObjectManager::SetEndNo(DWORD dwTag, DWORD dwValue) {
-    datbox::CRecordFileLock lock(m_file);
+    CRecordFileLock lock(m_file);
     tagCONTROLINFO control;
     if (!ReadControl(dwTag, control)) return 0;
     control.dwEndNo = dwValue;

@@ -5,7 +5,7 @@
 
 #include <win32/kernel.h>
 
-#include "record_file_lock.h"
+#include "RecordFileLock.h"
 
 // A directory (with a trailing backslash, or one that exists) gets the default name.
 static std::string RecordFilePath(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaultName) {
@@ -35,7 +35,7 @@ int CKeyedRecordFile::RemoveAll() {
 }
 
 int CKeyedRecordFile::Remove(DWORD dwObjectID) {
-    datbox::CRecordFileLock lock(*this);
+    CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, dwObjectID, true);
     if (offset < 0) return 0;
@@ -60,7 +60,7 @@ int CKeyedRecordFile::UpdateRecord(LPCVOID lpRecord) {
         SetErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    datbox::CRecordFileLock lock(*this);
+    CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, KeyOf(lpRecord), true);
     if (offset < 0) return 0;

@@ -1,12 +1,10 @@
-#include "record_file_lock.h"
+#include "RecordFileLock.h"
 
 #include <cstdio>
 
 #include <win32/win32.h>
 
 #include "FileManager.h"
-
-namespace datbox {
 
 // "DATBOX32 record file 1A2B3C4D": a hash of the upper-cased full path, so that every
 // spelling of one file names one lock and no path is too long for a name. Two files
@@ -50,5 +48,3 @@ CRecordFileLock::~CRecordFileLock() {
     if (m_hMutex) CloseHandle(m_hMutex);
     SetLastError(dwLastError);
 }
-
-}  // namespace datbox

@@ -5,7 +5,7 @@
 
 #include <win32/kernel.h>
 
-#include "record_file_lock.h"
+#include "RecordFileLock.h"
 
 namespace datbox {
 
