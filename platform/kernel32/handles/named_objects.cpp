@@ -1,5 +1,8 @@
 #include "kernel32/handles/named_objects.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -66,7 +69,10 @@ void RememberLocalObject(const SharedRegion& region, uint32_t index, const std::
 // live thread (whose process closed its last handle) waits for that thread to end.
 bool TryFreeSlot(NamedObjectSlot& slot) {
     if (slot.kind == NamedKind::Mutex && slot.recursion > 0) {
-        int result = slot.ownerThread == GetCurrentThreadId() ? 0 : pthread_mutex_trylock(&slot.ownership);
+        // The thread's own id, not GetCurrentThreadId(): handles are also closed at exit,
+        // after the thread's objects are gone.
+        int result =
+            slot.ownerThread == static_cast<DWORD>(syscall(SYS_gettid)) ? 0 : pthread_mutex_trylock(&slot.ownership);
         if (result == EBUSY) {
             slot.name[0] = '\0';  // no longer found by its name
             return false;

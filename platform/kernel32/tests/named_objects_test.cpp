@@ -31,13 +31,9 @@ protected:
         if (waitpid(pid, &status, 0) != pid) return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // A signal the child gives once it got where the test waits for it.
-    static bool WaitForSignalFrom(const char* name) {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, name);
-        bool signaled = WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
-        CloseHandle(ready);
-        return signaled;
-    }
+    // The child's signal that it got where the test waits for it; the test holds the
+    // event from before the child starts, so that the signal cannot go with the child's
+    // handle.
     static void Signal(const char* name) {
         HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, name);
         SetEvent(ready);
@@ -119,6 +115,7 @@ TEST_F(NamedObjectsTest, AnObjectLastsWhileAnyLiveProcessHoldsIt) {
 
 TEST_F(NamedObjectsTest, AWaitingProcessWakesWhenAnotherSignals) {
     HANDLE go = CreateEventA(nullptr, FALSE, FALSE, "QvGo");
+    HANDLE waiting = CreateEventA(nullptr, TRUE, FALSE, "QvWaiting");
     pid_t child = StartChild([] {
         HANDLE named = OpenEventA(0, FALSE, "QvGo");
         HANDLE local = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -126,12 +123,13 @@ TEST_F(NamedObjectsTest, AWaitingProcessWakesWhenAnotherSignals) {
         Signal("QvWaiting");
         return static_cast<int>(WaitForMultipleObjects(2, both, FALSE, 20000));
     });
-    ASSERT_TRUE(WaitForSignalFrom("QvWaiting"));
+    ASSERT_EQ(WaitForSingleObject(waiting, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // most likely asleep by now
     SetEvent(go);
     EXPECT_EQ(ExitCodeOf(child), 1) << "woken by the named event, the second of its objects";
     EXPECT_EQ(WaitForSingleObject(go, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the auto-reset event was taken";
     CloseHandle(go);
+    CloseHandle(waiting);
 }
 
 TEST_F(NamedObjectsTest, AWaitOnNamedAndProcessObjectsWakesForEither) {
@@ -162,6 +160,7 @@ TEST_F(NamedObjectsTest, AMutexWhoseOwnerDiesIsAbandoned) {
         SCOPED_TRACE(c.what);
         HANDLE mutex = CreateMutexA(nullptr, FALSE, "QvAbandoned");
         HANDLE other = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, "QvOwned");
         pid_t child = 0;
         if (c.killed) {
             child = StartChild([] {
@@ -171,7 +170,7 @@ TEST_F(NamedObjectsTest, AMutexWhoseOwnerDiesIsAbandoned) {
                 pause();
                 return 0;
             });
-            ASSERT_TRUE(WaitForSignalFrom("QvOwned"));
+            ASSERT_EQ(WaitForSingleObject(taken, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
             kill(child, SIGKILL);
         } else {
             std::thread([mutex] { WaitForSingleObject(mutex, 0); }).join();
@@ -191,8 +190,7 @@ TEST_F(NamedObjectsTest, AMutexWhoseOwnerDiesIsAbandoned) {
         if (child) {
             EXPECT_EQ(ExitCodeOf(child), -1);
         }
-        CloseHandle(mutex);
-        CloseHandle(other);
+        for (HANDLE handle : {mutex, other, taken}) CloseHandle(handle);
     }
 }
 
