@@ -50,7 +50,8 @@ TEST_F(ConcurrentSnapshotTest, TakesFromTwoProgramsDuringTheShutdownSnapshotLeav
 
     std::set<DWORD> listed;
     for (const tagSNAPSHOTINFO& info : Snapshots()) {
-        EXPECT_TRUE(listed.insert(info.dwObjectID).second) << "listed twice: " << info.dwObjectID;
+        DWORD id = info.dwObjectID;  // a field of a packed record
+        EXPECT_TRUE(listed.insert(id).second) << "listed twice: " << id;
         EXPECT_TRUE(HostFileExists(std::string(kDataDir) + info.szLocation)) << info.szLocation;
     }
     for (DWORD id : reported) EXPECT_TRUE(listed.count(id)) << "snapshot " << id << " reported but not listed";

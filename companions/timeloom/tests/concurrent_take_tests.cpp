@@ -46,7 +46,8 @@ TEST_F(TimeloomConcurrentTakeTest, TakesFromTwoProgramsAtOnceAllLandInTheList) {
     tagSNAPSHOTINFO info;
     DWORD pos = 0;
     for (int more = list.GetFirst(&info, &pos); more; more = list.GetNext(&info, &pos)) {
-        EXPECT_TRUE(listed.insert(info.dwObjectID).second) << "listed twice: " << info.dwObjectID;
+        DWORD id = info.dwObjectID;  // a field of a packed record
+        EXPECT_TRUE(listed.insert(id).second) << "listed twice: " << id;
         EXPECT_TRUE(HostFileExists(std::string(kDataDir) + info.szLocation)) << info.szLocation;
     }
     EXPECT_EQ(listed, reported);
