@@ -45,26 +45,26 @@ public:
     LONG maximum;
 };
 
-// An unnamed object is the process's own; a named one is found or made in the table of
-// named objects, with ERROR_ALREADY_EXISTS when it was there.
-template <class Named, class MakeLocal>
-HANDLE CreateObject(LPCSTR name, NamedKind kind, MakeLocal makeLocal, const NamedObjectMaker& makeNamed) {
-    if (!name || !*name) {
-        SetLastError(ERROR_SUCCESS);
-        return AddHandle(makeLocal());
-    }
+// A handle on the named object, found or (with `make`) made in the table of named
+// objects; the last error says which (ERROR_ALREADY_EXISTS when it was there).
+template <class Named>
+HANDLE NamedObjectHandle(LPCSTR name, NamedKind kind, const NamedObjectMaker& make) {
     DWORD error = ERROR_SUCCESS;
     std::shared_ptr<KernelObject> object = OpenNamedObject(
-        name, kind, makeNamed,
+        name, kind, make,
         [](std::shared_ptr<NamedObjectReference> reference) { return std::make_shared<Named>(std::move(reference)); },
         error);
-    if (!object) {
-        SetLastError(error);
-        return nullptr;
-    }
-    HANDLE handle = AddHandle(object);
+    HANDLE handle = object ? AddHandle(object) : nullptr;
     SetLastError(error);
     return handle;
+}
+
+// An unnamed object is the process's own.
+template <class Named, class MakeLocal>
+HANDLE CreateObject(LPCSTR name, NamedKind kind, MakeLocal makeLocal, const NamedObjectMaker& makeNamed) {
+    if (name && *name) return NamedObjectHandle<Named>(name, kind, makeNamed);
+    SetLastError(ERROR_SUCCESS);
+    return AddHandle(makeLocal());
 }
 
 template <class Named>
@@ -73,17 +73,7 @@ HANDLE OpenObject(LPCSTR name, NamedKind kind) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    DWORD error = ERROR_SUCCESS;
-    std::shared_ptr<KernelObject> object = OpenNamedObject(
-        name, kind, nullptr,
-        [](std::shared_ptr<NamedObjectReference> reference) { return std::make_shared<Named>(std::move(reference)); },
-        error);
-    if (!object) {
-        SetLastError(error);
-        return nullptr;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return AddHandle(object);
+    return NamedObjectHandle<Named>(name, kind, nullptr);
 }
 
 // Runs the calling thread's queued calls outside the lock; true when any ran.
