@@ -4,8 +4,8 @@
 // The buffer lives in the library's own data, so each process that loads QVCOMP32 has
 // its own. Nothing needs it machine-wide: a description is composed and handed to the
 // new snapshot within one call of one process, and the snapshot list, not this buffer,
-// is what other processes read. (A named mapping would not share it anyway: named
-// kernel objects are per process on this platform.)
+// is what other processes read; one buffer for the machine would let two processes
+// composing at once mix their texts.
 #pragma once
 #include <win32/types.h>
 

@@ -3,6 +3,7 @@
 #include <win32/win32.h>
 
 #include "MwCore32.h"
+#include "RecordFileLock.h"
 #include "SnapshotFile.h"
 #include "component_errors.h"
 #include "snapshot.h"
@@ -12,6 +13,13 @@
 #include "track_codes.h"
 
 int CSnapshotManager::TakeSnapshot(int bFlag) {
+    SetErrorCode(0);
+    m_dwLastTakenID = 0;
+    if (!m_pSnapshotFile) {
+        SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
+        return 0;
+    }
+    CRecordFileLock lock(*m_pSnapshotFile);
     // An empty file is no failure: the first snapshot then starts a group. A damaged one
     // is, and nothing may be added to it.
     if (!ReadSnapshotObjects() && m_dwErrorCode) return 0;
@@ -55,6 +63,7 @@ int CSnapshotManager::CreateSnapshot(int bFlag) {
     CTakeSnapshot engine(m_szDataDirectory, nullptr);
     SetErrorCode(0);
     NoteFailedComponent(nullptr, nullptr);
+    m_dwLastTakenID = 0;
     if (!m_pSnapshotList || !m_pSnapshotFile) {
         SetErrorCode(SNAPMAN_ERROR_NO_OBJECT);
         return 0;
@@ -114,6 +123,7 @@ int CSnapshotManager::CreateSnapshot(int bFlag) {
         SetErrorCode(m_pSnapshotFile->GetErrorCode());
         return 0;
     }
+    m_dwLastTakenID = dwID;
     RollOut(pNewSnapshot);
     SetRestoredStatus(0);
     SetErrorCode(0);

@@ -70,7 +70,9 @@ public:
     void SnapshotInfo2Object(CSnapshot* pSnapshot, const tagSNAPSHOTINFO* pInfo);
     void SnapshotObject2Info(const CSnapshot* pSnapshot, tagSNAPSHOTINFO* pInfo);
 
-    // Re-reads the list, then CreateSnapshot; a list that cannot be read is a failure.
+    // Re-reads the list, then CreateSnapshot, holding the list's lock throughout, so
+    // that takes of several programs follow one another; a list that cannot be read is a
+    // failure.
     int TakeSnapshot(int bFlag);
     // bFlag non-zero: a snapshot of everything that starts a group, described
     // SNAPMAN_MONITOR_DESCRIPTION; zero: the changes since the newest snapshot. 1 also
@@ -165,6 +167,9 @@ public:
     // concerns (the file whose backup is gone, and the snapshot that kept it). 0 with an
     // empty text when the message file has no such message.
     int GetErrorText(LPSTR lpszText, UINT cchText);
+    // The ID of the snapshot the last TakeSnapshot or CreateSnapshot took, 0 when it
+    // took none: another program may have taken one since, so the newest need not be it.
+    DWORD GetLastTakenID() const { return m_dwLastTakenID; }
 
 protected:
     // Restores the component now: a replayed component with its whole group up to
@@ -242,4 +247,5 @@ private:
     // What the last failed take could not compare (GetErrorText's inserts).
     CHAR m_szFailedFileName[SNAPMAN_DATA_DIRECTORY_CHARS] = {};
     DWORD m_dwFailedSnapshotID = 0;
+    DWORD m_dwLastTakenID = 0;
 };

@@ -10,9 +10,9 @@
 // Every change (Create, Write, Remove and the changes of the typed files) writes the new
 // contents to "NAME.$$$" beside the file and renames that over the file in one step, so
 // a process that dies in the middle leaves the old file whole; a leftover "NAME.$$$" is
-// never read and the next change overwrites it. Changes are not serialised between
-// processes: two processes changing the same file at the same moment may lose one of
-// the two changes (the suite re-reads a file before it changes it).
+// never read and the next change overwrites it. A change holds the file's machine-wide
+// lock from reading the records to the rename, so that changes of several processes at
+// the same moment all land.
 //
 // Open and Create do not keep the file open: each operation opens the file by name, so
 // it always sees the file as the last change left it, also a change by another process.

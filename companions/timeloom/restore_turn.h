@@ -4,10 +4,9 @@
 // never. A copy started by the run line while the user starts another, or a restore
 // started while one is being finished, waits for its turn.
 //
-// The turn is a hidden top-level window of a class of its own, which every copy sees
-// and which goes with its process, also when a restart of Windows ends it. A copy shows
-// its window first and then looks for others; when two appeared together, both step back
-// for a while of their own and try again.
+// The turn is a named mutex of the machine, owned by the thread that took it. It goes
+// with its process, also when a restart of Windows ends it: the next copy then finds it
+// abandoned and takes it, and the restart list says what is left to do.
 #pragma once
 #include <win32/types.h>
 
@@ -20,9 +19,10 @@ public:
 
     // Waits while another copy holds the turn, then takes it. FALSE, after telling the
     // user, when another copy held it longer than a restart of Windows takes, or the
-    // window cannot be made.
+    // mutex cannot be made.
     BOOL Take();
 
 private:
-    HWND m_hwndTurn = nullptr;
+    HANDLE m_hTurn = nullptr;
+    BOOL m_bHeld = FALSE;
 };

@@ -1,5 +1,7 @@
 #include "ControlObjectManager.h"
 
+#include "RecordFileLock.h"
+
 static const tagCONTROLINFO kDefaultControls[] = {
     {CONTROL_TAG_SHOT, 1, 10, 0},
     {CONTROL_TAG_SCOU, 0, 100, 30},
@@ -10,7 +12,10 @@ static const tagCONTROLINFO kDefaultControls[] = {
 CControlObjectManager::CControlObjectManager(LPCSTR lpszDataDirectory) : m_file(lpszDataDirectory), m_dwErrorCode(0) {
 }
 
+// The counter is read and written back under the file's lock, so that two programs
+// taking an ID at once get two.
 DWORD CControlObjectManager::GenerateNewID(DWORD dwTag) {
+    CRecordFileLock lock(m_file);
     tagCONTROLINFO control;
     if (!ReadControl(dwTag, control)) return 0;
     DWORD dwID = control.dwNextID;
@@ -33,6 +38,7 @@ DWORD CControlObjectManager::GetEndNo(DWORD dwTag) {
 }
 
 int CControlObjectManager::SetEndNo(DWORD dwTag, DWORD dwValue) {
+    CRecordFileLock lock(m_file);
     tagCONTROLINFO control;
     if (!ReadControl(dwTag, control)) return 0;
     control.dwEndNo = dwValue;

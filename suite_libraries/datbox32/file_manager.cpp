@@ -4,6 +4,7 @@
 
 #include <win32/kernel.h>
 
+#include "RecordFileLock.h"
 #include "record_io.h"
 
 CFileManager::CFileManager(LPCSTR lpszFileName)
@@ -101,6 +102,7 @@ int CFileManager::Write(LPCVOID lpRecord, UINT uRecordSize, DWORD dwMoveMethod) 
         m_dwErrorCode = ERROR_INVALID_PARAMETER;
         return 0;
     }
+    CRecordFileLock lock(*this);
     RecordImage image;
     if (!LoadRecords(uRecordSize, image)) return 0;
     const auto* bytes = static_cast<const BYTE*>(lpRecord);
@@ -149,6 +151,7 @@ int CFileManager::Remove(DWORD dwPos, UINT uRecordSize) {
         m_dwErrorCode = ERROR_INVALID_PARAMETER;
         return 0;
     }
+    CRecordFileLock lock(*this);
     RecordImage image;
     if (!LoadRecords(uRecordSize, image)) return 0;
     if (dwPos > image.size()) {

@@ -5,6 +5,8 @@
 
 #include <win32/kernel.h>
 
+#include "RecordFileLock.h"
+
 // A directory (with a trailing backslash, or one that exists) gets the default name.
 static std::string RecordFilePath(LPCSTR lpszDirectoryOrPath, LPCSTR lpszDefaultName) {
     if (!lpszDirectoryOrPath || !*lpszDirectoryOrPath) return std::string();
@@ -35,6 +37,7 @@ int CKeyedRecordFile::RemoveAll() {
 }
 
 int CKeyedRecordFile::Remove(DWORD dwObjectID) {
+    CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, dwObjectID, true);
     if (offset < 0) return 0;
@@ -59,6 +62,7 @@ int CKeyedRecordFile::UpdateRecord(LPCVOID lpRecord) {
         SetErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    CRecordFileLock lock(*this);
     RecordImage image;
     long offset = Locate(image, KeyOf(lpRecord), true);
     if (offset < 0) return 0;

@@ -6,6 +6,7 @@
 #include <win32/kernel.h>
 
 #include "FileManager.h"
+#include "RecordFileLock.h"
 
 namespace datbox {
 
@@ -29,7 +30,8 @@ private:
 };
 
 // Readers share the file with writers of other processes; the writers never change a
-// file in place, so a reader sees one version of it.
+// file in place, so a reader sees one version of it. Readers hold the file's lock while
+// it is open, since a file open without FILE_SHARE_DELETE cannot be replaced.
 HANDLE OpenForReading(LPCSTR path) {
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -77,6 +79,7 @@ DWORD LastErrorOr(DWORD fallback) {
 }
 
 bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DWORD& error) {
+    CRecordFileLock lock(path);
     OpenFile file(OpenForReading(path));
     DWORD size = 0;
     if (!file.IsOpen()) {
@@ -110,6 +113,7 @@ bool ReadWholeRecords(LPCSTR path, UINT recordSize, std::vector<BYTE>& image, DW
 }
 
 bool ReadRecordAt(LPCSTR path, DWORD pos, UINT recordSize, LPVOID record, DWORD& error) {
+    CRecordFileLock lock(path);
     OpenFile file(OpenForReading(path));
     DWORD size = 0;
     if (!file.IsOpen()) {
@@ -143,6 +147,7 @@ bool ReadRecordAt(LPCSTR path, DWORD pos, UINT recordSize, LPVOID record, DWORD&
 }
 
 bool ReplaceFileContents(LPCSTR path, const std::vector<BYTE>& bytes, DWORD& error) {
+    CRecordFileLock lock(path);
     CHAR temporary[MAX_PATH];
     if (!TemporaryNameOf(path, temporary, error)) return false;
     bool written = false;

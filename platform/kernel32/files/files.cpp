@@ -64,7 +64,15 @@ static bool CopyOver(int in, const std::string& targetHostPath, int& error) {
 
 using namespace w95;
 
-extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+// What an open with this access and disposition does to the file, for its sharing.
+static uint32_t UsesOf(DWORD desiredAccess, bool truncates) {
+    uint32_t uses = 0;
+    if (desiredAccess & GENERIC_READ) uses |= kFileRead;
+    if ((desiredAccess & GENERIC_WRITE) || truncates) uses |= kFileWrite;
+    return uses;
+}
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                                      DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
     if (IsDeviceName(lpFileName)) return OpenDevice(lpFileName, dwFlagsAndAttributes);
     ResolvedPath path;
@@ -116,9 +124,30 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
     default: break;
     }
     if ((flags & O_TRUNC) && !wantsWrite) flags = (flags & ~O_ACCMODE) | O_RDWR;
-    int fd = open(path.hostPath.c_str(), flags, 0666);
+    // An existing file is emptied only once its other opens have let this one in.
+    bool empties = (flags & O_TRUNC) != 0;
+    int fd = open(path.hostPath.c_str(), flags & ~O_TRUNC, 0666);
     if (fd < 0) {
         SetLastErrorFromErrno({{EEXIST, ERROR_FILE_EXISTS}});
+        return INVALID_HANDLE_VALUE;
+    }
+    auto file = std::make_shared<FileObject>(fd, path.hostPath, dwDesiredAccess);
+    uint32_t uses = UsesOf(dwDesiredAccess, empties);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        SetLastErrorFromErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    if (uses) {
+        DWORD error = ERROR_SUCCESS;
+        file->sharing = SharedOpen::Enter(st, uses, dwShareMode, error);
+        if (!file->sharing) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    if (empties && ftruncate(fd, 0) != 0) {
+        SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }
     if (!path.exists) {
@@ -126,7 +155,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
                                                    FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
         SetDosAttributes(path.hostPath, attributes | FILE_ATTRIBUTE_ARCHIVE);
     }
-    HANDLE handle = AddHandle(std::make_shared<FileObject>(fd, path.hostPath, dwDesiredAccess));
+    HANDLE handle = AddHandle(file);
     bool reportExisting =
         path.exists && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -297,6 +326,14 @@ static void WritePendingProfileChanges(LPCSTR fileName) {
     if (ResolveApiPath(fileName, path)) profile::ProfileCache::Instance().WritePendingOf(path.hostPath);
 }
 
+// A file is deleted, renamed or replaced only when every open of it lets others delete it.
+static bool MayRemoveName(const ResolvedPath& path) {
+    DWORD error = CheckSharing(path.status, kFileDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (error == ERROR_SUCCESS) return true;
+    SetLastError(error);
+    return false;
+}
+
 extern "C" BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     WritePendingProfileChanges(lpFileName);
     ResolvedPath path;
@@ -306,6 +343,7 @@ extern "C" BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (!MayRemoveName(path)) return FALSE;
     if (unlink(path.hostPath.c_str()) != 0) {
         SetLastErrorFromErrno();
         return FALSE;
@@ -382,6 +420,8 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (!MayRemoveName(source) || (target.exists && target.hostPath != source.hostPath && !MayRemoveName(target)))
+        return FALSE;
     // A new spelling of the same name renames the file to that spelling.
     std::string targetHost = target.hostPath;
     if (target.exists && target.hostPath == source.hostPath)

@@ -2,8 +2,10 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <win32/types.h>
+#include "kernel32/files/sharing_modes.h"
 #include "kernel32/handles/handles.h"
 
 namespace w95 {
@@ -15,6 +17,7 @@ public:
     int fd;
     std::string hostPath;
     DWORD access;
+    std::unique_ptr<SharedOpen> sharing;  // null for an open that neither reads nor writes
 };
 
 // DOS attributes of a host file (FILE_ATTRIBUTE_*), INVALID_FILE_ATTRIBUTES when missing.

@@ -3,14 +3,13 @@
 #include <map>
 
 #include <win32/kernel.h>
-#include "kernel32/text/text.h"
+#include "kernel32/machine/shared_region.h"
 
 namespace w95 {
 namespace {
 
 std::mutex g_tableMutex;
 std::map<UINT_PTR, std::shared_ptr<KernelObject>> g_handles;
-std::map<std::string, std::weak_ptr<KernelObject>> g_named;
 UINT_PTR g_nextHandle = 0x100;
 
 }  // namespace
@@ -28,6 +27,7 @@ std::condition_variable& WaitCondition() {
 
 void NotifyWaiters() {
     WaitCondition().notify_all();
+    AnnounceProcessChangeToRegions();
 }
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
@@ -52,17 +52,6 @@ bool RemoveHandle(HANDLE handle) {
     object = std::move(it->second);
     g_handles.erase(it);
     return true;
-}
-
-std::shared_ptr<KernelObject> FindNamedObject(const std::string& name) {
-    std::lock_guard<std::mutex> lock(g_tableMutex);
-    auto it = g_named.find(ToUpper(name));
-    return it == g_named.end() ? nullptr : it->second.lock();
-}
-
-void NameObject(const std::string& name, const std::shared_ptr<KernelObject>& object) {
-    std::lock_guard<std::mutex> lock(g_tableMutex);
-    g_named[ToUpper(name)] = object;
 }
 
 }  // namespace w95

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <win32/types.h>
 
 namespace w95 {
@@ -13,13 +12,26 @@ public:
     virtual ~KernelObject() = default;
 };
 
-// An object that waits can be satisfied by. State changes happen under WaitLock() and
-// are announced with NotifyWaiters(), so one condition serves every wait.
+class SharedRegion;
+
+// An object that waits can be satisfied by. State changes of the process's objects
+// happen under WaitMutex() and are announced with NotifyWaiters(), so one condition
+// serves every wait; machine-wide objects keep theirs in a shared region, under its lock.
 class Waitable : public KernelObject {
 public:
     virtual bool IsSignaled(DWORD threadId) const = 0;
     // Called when a wait is satisfied by this object (auto-reset, mutex ownership).
     virtual void Acquire(DWORD threadId) { (void)threadId; }
+    // Asked just before Acquire: the wait reports WAIT_ABANDONED (a mutex whose owner died).
+    virtual bool Abandoned() const { return false; }
+    // The region of a machine-wide object, null for the process's own.
+    virtual SharedRegion* Region() const { return nullptr; }
+    // True while only looking again tells when it becomes signaled: an owner that dies
+    // announces nothing.
+    virtual bool WatchesOwner(DWORD threadId) const {
+        (void)threadId;
+        return false;
+    }
 };
 
 std::mutex& WaitMutex();
@@ -34,9 +46,5 @@ template <class T>
 std::shared_ptr<T> HandleObject(HANDLE handle) {
     return std::dynamic_pointer_cast<T>(LookupHandle(handle));
 }
-
-// Named kernel objects (events, mutexes, mappings) of this process.
-std::shared_ptr<KernelObject> FindNamedObject(const std::string& name);
-void NameObject(const std::string& name, const std::shared_ptr<KernelObject>& object);
 
 }  // namespace w95
