@@ -3,21 +3,34 @@
 //   monitor_bench prepare ROOT              a machine with the suite installed and its
 //                                           data directory made by the first-run program
 //   W95_MACHINE=ROOT monitor_bench alone    10,000 value sets with no monitor
-//   W95_MACHINE=ROOT monitor_bench watched  the monitor started, the same 10,000 sets,
-//                                           then a wait until all of them are logged
-//                                           and the monitor is closed again
-// Both print what they measured inside: the time per registry call, and for "watched"
-// how long the monitor took to log the last record and its records per second.
+//   W95_MACHINE=ROOT monitor_bench watched [N]
+//                                           the monitor started, N sets (10,000), then
+//                                           a wait until all of them are logged and the
+//                                           monitor is closed again
+//   W95_MACHINE=ROOT monitor_bench log N    the monitor's log alone: N records like those
+//                                           of "watched" written through its writer in
+//                                           this process, timed against the yardstick
+// All print what they measured inside: the time per registry call, and for "watched"
+// how long the monitor took to log the last record, its records per second, how long
+// it took to close, and the yardstick: the log's records appended to a file of their
+// own, one write each, as records per second and the monitor's time over it. Run
+// "watched" at 1000, 10000 and 100000 to see whether a record costs more in a longer log.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <win32/win32.h>
 
+#include "change_log.h"
 #include "testing/host_command.h"
 #include "testing/suite_machine.h"
 #include "testing/test_machine.h"
@@ -28,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kValueSets = 10000;
+constexpr int kDefaultValueSets = 10000;
 constexpr const char* kProgramDir = "C:\\Program Files\\Mendwell\\";
 constexpr const char* kLog = "C:\\WINDOWS\\VADIDI.INI";
 constexpr const char* kKey = "Software\\Bench\\Settings";
@@ -54,16 +67,16 @@ int Prepare(const std::string& root) {
     return 0;
 }
 
-// 10,000 values of one key, each set once: every set is a new value to the log.
-bool SetValues(double& seconds) {
+// Values of one key, each set once: every set is a new value to the log.
+bool SetValues(int valueSets, double& seconds) {
     HKEY hKey = nullptr;
     if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kKey, &hKey) != ERROR_SUCCESS) return false;
     auto start = Clock::now();
-    for (int i = 0; i < kValueSets; ++i) {
+    for (int i = 0; i < valueSets; ++i) {
         char name[32];
         char data[64];
-        std::snprintf(name, sizeof name, "Value%05d", i);
-        std::snprintf(data, sizeof data, "C:\\PROGRA~1\\VENDOR\\FILE%05d.DAT", i);
+        std::snprintf(name, sizeof name, "Value%06d", i);
+        std::snprintf(data, sizeof data, "C:\\PROGRA~1\\VENDOR\\FILE%06d.DAT", i);
         if (RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
                            static_cast<DWORD>(std::strlen(data) + 1)) != ERROR_SUCCESS)
             return false;
@@ -75,15 +88,14 @@ bool SetValues(double& seconds) {
     return true;
 }
 
-void PrintCalls(const char* mode, double seconds) {
-    std::printf("%s: %d value sets in %.3f s, %.1f us per call\n", mode, kValueSets, seconds,
-                seconds * 1e6 / kValueSets);
+void PrintCalls(const char* mode, int valueSets, double seconds) {
+    std::printf("%s: %d value sets in %.3f s, %.1f us per call\n", mode, valueSets, seconds, seconds * 1e6 / valueSets);
 }
 
 int Alone() {
     double seconds = 0;
-    if (!SetValues(seconds)) return 1;
-    PrintCalls("alone", seconds);
+    if (!SetValues(kDefaultValueSets, seconds)) return 1;
+    PrintCalls("alone", kDefaultValueSets, seconds);
     return 0;
 }
 
@@ -91,12 +103,73 @@ HWND MonitorWindow() {
     return FindWindowA("QVANEMON", "QVANEMON");
 }
 
-// The key's creation and every set. The monitor flushes the header with every record.
-bool AllLogged() {
-    return GetPrivateProfileIntA("RM", "LogCount", 0, kLog) >= static_cast<UINT>(kValueSets + 1);
+// The key's creation and every set. The monitor writes the header with every record.
+bool AllLogged(int valueSets) {
+    return GetPrivateProfileIntA("RM", "LogCount", 0, kLog) >= static_cast<UINT>(valueSets + 1);
 }
 
-int Watched(const std::string& root) {
+// The log's records, each from its header line to the next one.
+std::vector<std::string> LogRecords(const std::string& hostLog) {
+    std::ifstream in(hostLog, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    std::vector<std::string> records;
+    for (size_t at = 0; at < text.size();) {
+        size_t next = text.find("\r\n[", at);
+        next = next == std::string::npos ? text.size() : next + 2;
+        records.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return records;
+}
+
+// The yardstick: the same records appended to a new file, one write each.
+double AppendSeconds(const std::vector<std::string>& records, const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    if (fd < 0) return 0;
+    auto start = Clock::now();
+    for (const std::string& record : records)
+        if (write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) break;
+    double seconds = Seconds(start);
+    close(fd);
+    unlink(path.c_str());
+    return seconds;
+}
+
+void PrintYardstick(const std::string& root, double loggedSeconds) {
+    std::vector<std::string> records = LogRecords(root + "/C/WINDOWS/VADIDI.INI");
+    double appendSeconds = AppendSeconds(records, root + "/appended.ini");
+    if (appendSeconds > 0)
+        std::printf("yardstick: %zu records appended in %.3f s, %.0f records per second; the monitor took %.1fx\n",
+                    records.size(), appendSeconds, records.size() / appendSeconds, loggedSeconds / appendSeconds);
+}
+
+int LogAlone(const std::string& root, int records) {
+    DeleteFileA(kLog);
+    CChangeLog log;
+    log.ReadCounters();
+    auto start = Clock::now();
+    for (int i = 0; i < records; ++i) {
+        char name[32];
+        char data[64];
+        std::snprintf(name, sizeof name, "Value%06d", i);
+        int cbData = std::snprintf(data, sizeof data, "C:\\PROGRA~1\\VENDOR\\FILE%06d.DAT", i) + 1;
+        log.LogCreateValue("HKEY_LOCAL_MACHINE\\Software\\Bench\\Settings", name,
+                           REG_VALUE_DATA{REG_SZ, static_cast<DWORD>(cbData), reinterpret_cast<const BYTE*>(data)});
+    }
+    double loggedSeconds = Seconds(start);
+    start = Clock::now();
+    log.WriteCounters();
+    log.WriteCompanyMark();
+    double closeSeconds = Seconds(start);
+    std::printf("log: %d records in %.3f s, %.0f records per second; closed in %.4f s\n", records, loggedSeconds,
+                records / loggedSeconds, closeSeconds);
+    PrintYardstick(root, loggedSeconds);
+    return 0;
+}
+
+int Watched(const std::string& root, int valueSets) {
     DeleteFileA(kLog);
     pid_t monitor = w95::StartW95({"run", root, std::string(kProgramDir) + "QVANEM32.EXE"});
     if (monitor <= 0 || !w95::WaitFor([] { return MonitorWindow() != nullptr; }, kMonitorWaitMs)) {
@@ -105,20 +178,25 @@ int Watched(const std::string& root) {
     }
     auto start = Clock::now();
     double callSeconds = 0;
-    bool ok = SetValues(callSeconds) && w95::WaitFor(AllLogged, kMonitorWaitMs);
+    bool ok = SetValues(valueSets, callSeconds) &&
+              w95::WaitFor([valueSets] { return AllLogged(valueSets); }, kMonitorWaitMs * 10);
     double loggedSeconds = Seconds(start);
+    start = Clock::now();
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(MonitorWindow(), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kMonitorWaitMs, &ignored);
     int status = 0;
     waitpid(monitor, &status, 0);
+    double closeSeconds = Seconds(start);
     if (!ok) {
         std::fprintf(stderr, "watched: %u of %d sets logged\n", GetPrivateProfileIntA("RM", "LogCount", 0, kLog),
-                     kValueSets);
+                     valueSets);
         return 1;
     }
-    PrintCalls("watched", callSeconds);
+    PrintCalls("watched", valueSets, callSeconds);
     std::printf("watched: the last of %d records logged %.3f s after the first set, %.0f records per second\n",
-                kValueSets, loggedSeconds, kValueSets / loggedSeconds);
+                valueSets, loggedSeconds, valueSets / loggedSeconds);
+    std::printf("watched: the monitor closed in %.3f s\n", closeSeconds);
+    PrintYardstick(root, loggedSeconds);
     return 0;
 }
 
@@ -129,7 +207,9 @@ int main(int argc, char** argv) {
     const char* root = std::getenv("W95_MACHINE");
     if (mode == "prepare" && argc == 3) return Prepare(argv[2]);
     if (mode == "alone" && argc == 2 && root) return Alone();
-    if (mode == "watched" && argc == 2 && root) return Watched(root);
-    std::fprintf(stderr, "usage: monitor_bench prepare ROOT | alone | watched (with W95_MACHINE=ROOT)\n");
+    if (mode == "watched" && (argc == 2 || argc == 3) && root)
+        return Watched(root, argc == 3 ? std::atoi(argv[2]) : kDefaultValueSets);
+    if (mode == "log" && argc == 3 && root) return LogAlone(root, std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: monitor_bench prepare ROOT | alone | watched [N] | log N (with W95_MACHINE=ROOT)\n");
     return 2;
 }

@@ -1,14 +1,16 @@
 // Deciding whether a snapshot is due, as plain timed commands (each run is one process,
 // so that it can be timed against a plain stat of the same files):
 //   take_snapshot_bench prepare ROOT        a machine whose data directory tracks 200
-//                                           files, with their first snapshot taken
+//                                           files (TRACKED_FILES), with their first
+//                                           snapshot taken; prints the time of each step
 //   W95_MACHINE=ROOT take_snapshot_bench should-we-take
-//       CTakeSnapshot over the 200 unchanged files: loads the track file and the first
+//       CTakeSnapshot over the unchanged files: loads the track file and the first
 //       snapshot's catalogue and asks ShouldWeTakeSnapshot; exits 0 when it says 4202
 //   W95_MACHINE=ROOT take_snapshot_bench stat
-//       stat() of the same 200 files on the host, the yardstick
+//       stat() of the same files on the host, the yardstick
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,11 +23,18 @@ namespace {
 
 constexpr DWORD kFirstSnapshotID = 1;
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 int Prepare(const std::string& root) {
+    auto start = std::chrono::steady_clock::now();
     if (!bench::PrepareTrackedMachine(root)) {
         std::fprintf(stderr, "prepare: the tracked files could not be set up\n");
         return 1;
     }
+    double setUpSeconds = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
     CTakeSnapshot taker(bench::kDataDir, nullptr);
     char location[TAKE_LOCATION_CHARS];
     taker.ComposeLocation(kFirstSnapshotID, location);
@@ -36,6 +45,8 @@ int Prepare(const std::string& root) {
         return 1;
     }
     delete first;
+    std::printf("prepare: %d files tracked in %.3f s, their first snapshot in %.3f s\n", bench::TrackedFiles(),
+                setUpSeconds, SecondsSince(start));
     return 0;
 }
 
@@ -43,11 +54,11 @@ int StatFiles() {
     const char* root = std::getenv("W95_MACHINE");
     if (!root) return 1;
     int found = 0;
-    for (int i = 1; i <= bench::kTrackedFiles; ++i) {
+    for (int i = 1; i <= bench::TrackedFiles(); ++i) {
         struct stat info;
         if (stat((std::string(root) + "/C/TRACKED/" + bench::TrackedFileName(i)).c_str(), &info) == 0) ++found;
     }
-    return found == bench::kTrackedFiles ? 0 : 1;
+    return found == bench::TrackedFiles() ? 0 : 1;
 }
 
 }  // namespace

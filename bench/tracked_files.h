@@ -1,5 +1,6 @@
 // The data directory of the snapshot benchmarks: C:\QVDATA\ with its control records,
-// tracking 200 small INI files in C:\TRACKED of a new machine.
+// tracking small INI files in C:\TRACKED of a new machine: 200, or as many as
+// TRACKED_FILES says (20, 200 and 2,000 show how the costs grow).
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@
 namespace bench {
 
 inline constexpr const char* kDataDir = "C:\\QVDATA\\";
-inline constexpr int kTrackedFiles = 200;
+inline int TrackedFiles() {
+    const char* count = std::getenv("TRACKED_FILES");
+    return count && std::atoi(count) > 0 ? std::atoi(count) : 200;
+}
 
 inline std::string TrackedFileName(int index) {
     char name[16];
-    std::snprintf(name, sizeof name, "F%03d.INI", index);
+    std::snprintf(name, sizeof name, "F%04d.INI", index);
     return name;
 }
 
@@ -53,7 +57,7 @@ inline bool PrepareTrackedMachine(const std::string& root) {
     CControlObjectManager control(kDataDir);
     CTrackObjectManager tracked(kDataDir);
     if (!control.CreateControlRecords() || !tracked.CreateFileA()) return false;
-    for (int i = 1; i <= kTrackedFiles; ++i)
+    for (int i = 1; i <= TrackedFiles(); ++i)
         if (!WriteTrackedFile(i, std::to_string(i * 7919)) ||
             !tracked.CreateNewTrackObject(TrackedFilePath(i).c_str(), nullptr, 0))
             return false;

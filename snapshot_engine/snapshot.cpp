@@ -48,6 +48,23 @@ void CSnapshot::EmptyComponentList() {
     DWORD dwPos = m_componentList.GetHeadPosition();
     while (dwPos) delete reinterpret_cast<CSnapshotComponent*>(m_componentList.GetNext(&dwPos));
     m_componentList.RemoveAll();
+    m_positionByID.clear();
+}
+
+int CSnapshot::ListComponent(CSnapshotComponent* pComponent) {
+    DWORD dwPos = m_componentList.AddTail(reinterpret_cast<DWORD_PTR>(pComponent), 0);
+    if (!dwPos) return 0;
+    m_positionByID.try_emplace(pComponent->GetObjectID(), dwPos);
+    return 1;
+}
+
+void CSnapshot::IndexComponents() {
+    m_positionByID.clear();
+    for (DWORD dwPos = m_componentList.GetHeadPosition(); dwPos;) {
+        DWORD dwHere = dwPos;
+        const auto* pComponent = reinterpret_cast<const CSnapshotComponent*>(m_componentList.GetNext(&dwPos));
+        m_positionByID.try_emplace(pComponent->GetObjectID(), dwHere);
+    }
 }
 
 int CSnapshot::UnReadComponents() {
@@ -59,12 +76,12 @@ int CSnapshot::UnReadComponents() {
 CSnapshotComponent* CSnapshot::AddComponent(DWORD dwObjectID, WORD wObjectType) {
     m_dwErrorCode = 0;
     CSnapshotComponent* pComponent = CreateSnapshotComponent(wObjectType, m_szDataDirectory, m_byStartOfGroup);
-    if (!pComponent || !m_componentList.AddTail(reinterpret_cast<DWORD_PTR>(pComponent), 0)) {
+    if (pComponent) pComponent->SetObjectID(dwObjectID);
+    if (!pComponent || !ListComponent(pComponent)) {
         delete pComponent;
         m_dwErrorCode = SNAP_ERROR_MAKE_OBJECT;
         return nullptr;
     }
-    pComponent->SetObjectID(dwObjectID);
     return pComponent;
 }
 
@@ -83,14 +100,11 @@ CSnapshotComponent* CSnapshot::GetNext(DWORD& dwPosition) {
     return reinterpret_cast<CSnapshotComponent*>(m_componentList.GetNext(&dwPosition));
 }
 
-static int SameObjectID(DWORD_PTR dwElement, DWORD_PTR dwObjectID, DWORD) {
-    return reinterpret_cast<const CSnapshotComponent*>(dwElement)->GetObjectID() == dwObjectID ? 0 : 1;
-}
-
 DWORD CSnapshot::FindPosition(DWORD dwObjectID) {
-    DWORD dwPos = m_componentList.FindPos(dwObjectID, 0, SameObjectID, 0);
-    if (!dwPos) m_dwErrorCode = SNAP_ERROR_NO_SUCH_COMPONENT;
-    return dwPos;
+    auto found = m_positionByID.find(dwObjectID);
+    if (found != m_positionByID.end()) return found->second;
+    m_dwErrorCode = SNAP_ERROR_NO_SUCH_COMPONENT;
+    return 0;
 }
 
 CSnapshotComponent* CSnapshot::GetComponent(DWORD dwObjectID) {

@@ -6,6 +6,8 @@
 // those returning int answer non-zero for success, those returning a component answer
 // none on failure. The snapshot owns the components in its list.
 #pragma once
+#include <unordered_map>
+
 #include <win32/types.h>
 
 #include "GenList.h"
@@ -91,12 +93,21 @@ protected:
 
 private:
     DWORD FindPosition(DWORD dwObjectID);
+    // Appends the component to the list and its ID to the index; 0 without memory.
+    int ListComponent(CSnapshotComponent* pComponent);
+    // The index anew from the list, after a removal that may uncover a later duplicate.
+    void IndexComponents();
     // Replaces the component's record, or appends it when the catalogue has none.
     int StoreComponent(CSnapComponentFile& file, const CSnapshotComponent* pComponent);
 
     DWORD m_dwErrorCode;
     CHAR m_szDataDirectory[SNAP_DATA_DIRECTORY_CHARS];
     CGenList m_componentList;
+    // The list position of the first component with each ID: a decision asks the
+    // previous snapshot for the component of every tracked object, and a walk of the
+    // list for each would cost the square of their number. A listed component keeps
+    // the ID it was listed with.
+    std::unordered_map<DWORD, DWORD> m_positionByID;
     DWORD m_dwObjectID;
     BYTE m_byStartOfGroup;
     WORD m_wDate;

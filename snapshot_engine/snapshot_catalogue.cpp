@@ -53,7 +53,7 @@ int CSnapshot::ReadComponents() {
     for (int bMore = catalogue.GetFirst(&info, &dwPos); bMore; bMore = catalogue.GetNext(&info, &dwPos)) {
         // An unknown type code has shown the factory's message; what was read stays.
         CSnapshotComponent* pComponent = CreateComponentObject(&info);
-        if (!pComponent || !m_componentList.AddTail(reinterpret_cast<DWORD_PTR>(pComponent), 0)) {
+        if (!pComponent || !ListComponent(pComponent)) {
             delete pComponent;
             m_dwErrorCode = SNAP_ERROR_MAKE_OBJECT;
             return 0;
@@ -124,6 +124,7 @@ int CSnapshot::RemoveComponent(DWORD dwObjectID) {
     if (!dwPos) return 0;
     delete reinterpret_cast<CSnapshotComponent*>(m_componentList.GetAt(dwPos));
     m_componentList.RemoveAt(dwPos, 0);
+    IndexComponents();
 
     CHAR szPath[MAX_PATH];
     BuildCompFilePath(szPath);

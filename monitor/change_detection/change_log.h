@@ -1,10 +1,12 @@
 // The registry change log VADIDI.INI in the Windows directory, as the monitor writes it:
 // the counters of section "RM" and one section per change, named by its record code and
-// number ("MV 17"). The counters are read once, kept in memory and written back with
-// every record, each write of the header followed by a flush, so that the log on disk
-// always counts every record it holds; each record is on disk when its call returns.
+// number ("MV 17"). The counters are read once, kept in memory and written with every
+// record, so that the log on disk never counts a record it does not hold; each record is
+// there for other processes when its call returns.
 #pragma once
 #include <win32/types.h>
+
+#include "change_log_file.h"
 
 // A value's data as the registry gives it.
 struct REG_VALUE_DATA {
@@ -18,9 +20,11 @@ public:
     // Builds the log's path from the Windows directory; the counters start at 0.
     CChangeLog();
 
-    // Reads "LogCount", "MaxPathLen" and "MaxValueLen" of section "RM".
+    // Reads "LogCount", "MaxPathLen" and "MaxValueLen" of section "RM"; records past the
+    // count, which a monitor killed before their header leaves, are cut off.
     void ReadCounters();
-    // Writes all three counters back, into the log there is: none is made for them.
+    // Writes all three counters back, into the log there is (none is made for them), and
+    // puts the log on the disk.
     void WriteCounters();
 
     void LogCreateKey(LPCSTR lpszPath);
@@ -39,18 +43,16 @@ public:
     DWORD GetLogCount() const { return m_dwLogCount; }
 
 private:
-    // Numbers the record and updates the header; fills in the section name.
-    void BeginRecord(LPCSTR lpszCode, LPCSTR lpszPath, LPSTR lpszSection);
-    void WriteValueName(LPCSTR lpszSection, LPCSTR lpszValueName);
-    void WriteData(LPCSTR lpszSection, LPCSTR lpszTypeKey, LPCSTR lpszLengthKey, LPCSTR lpszDataKey,
-                   const REG_VALUE_DATA& data);
+    // Numbers the record, puts its key path first and writes it with the header.
+    void AppendRecord(LPCSTR lpszCode, LPCSTR lpszPath, LogEntries& record, bool bValueRecord);
+    static void AddData(LogEntries& record, LPCSTR lpszTypeKey, LPCSTR lpszLengthKey, LPCSTR lpszDataKey,
+                        const REG_VALUE_DATA& data);
     void RaiseMaxValueLen(DWORD cbData);
-    void WriteCounter(LPCSTR lpszKey, DWORD dwValue);
-    void WriteNumber(LPCSTR lpszSection, LPCSTR lpszKey, DWORD dwValue);
     void Flush();
 
     char m_szLogPath[MAX_PATH];
     DWORD m_dwLogCount;
     DWORD m_dwMaxPathLen;
     DWORD m_dwMaxValueLen;
+    CChangeLogFile m_file;
 };

@@ -81,5 +81,62 @@ TEST_F(ChangeLogCountersTest, TheCompanyMarkFollowsTheLogsPendingWrites) {
     EXPECT_STREQ(company, "Halcyra Inc.");
 }
 
+// Record i of a long log: every kind in turn, key paths growing, texts with a line break
+// and binary data with zero bytes.
+std::string LongLogPath(int i) {
+    return "HKEY_LOCAL_MACHINE\\S" + std::string(static_cast<size_t>(i), 'k');
+}
+
+RegData LongLogValue(int i) {
+    return i % 2 == 1 ? RegData::String("first line\r\nsecond " + std::string(static_cast<size_t>(i), 'v'))
+                      : RegData::Binary(std::string("\x00\x01\xFE\x00", 4));
+}
+
+REG_VALUE_DATA Data(const RegData& value) {
+    return REG_VALUE_DATA{value.dwType, static_cast<DWORD>(value.bytes.size()),
+                          reinterpret_cast<const BYTE*>(value.bytes.data())};
+}
+
+// A session of the monitor's log writing records first to last.
+void LogSession(CChangeLog& log, int first, int last) {
+    log.ReadCounters();
+    for (int i = first; i < last; ++i) {
+        std::string path = LongLogPath(i);
+        RegData previous = LongLogValue(i - 1);
+        RegData value = LongLogValue(i);
+        switch (i % 4) {
+        case 0: log.LogCreateKey(path.c_str()); break;
+        case 1: log.LogCreateValue(path.c_str(), "V", Data(value)); break;
+        case 2: log.LogModifyValue(path.c_str(), "V", Data(previous), Data(value)); break;
+        default: log.LogDeleteValue(path.c_str(), "V", Data(value)); break;
+        }
+    }
+    log.WriteCounters();
+}
+
+void WriteReference(ChangeLogWriter& log, int first, int last) {
+    for (int i = first; i < last; ++i) {
+        switch (i % 4) {
+        case 0: log.CreateKey(LongLogPath(i)); break;
+        case 1: log.CreateValue(LongLogPath(i), "V", LongLogValue(i)); break;
+        case 2: log.ModifyValue(LongLogPath(i), "V", LongLogValue(i - 1), LongLogValue(i)); break;
+        default: log.DeleteValue(LongLogPath(i), "V", LongLogValue(i)); break;
+        }
+    }
+}
+
+// The counters gain digits on the way (the count past 9 and 99, the lengths too), and a
+// second session continues the log: the bytes the profile functions would write.
+TEST_F(ChangeLogCountersTest, ALongLogHoldsTheBytesOfTheProfileFunctions) {
+    const std::string expected = ExpectedLog([](ChangeLogWriter& log) {
+        WriteReference(log, 0, 120);
+        log.Stop();
+    });
+    LogSession(Log(), 0, 60);
+    CChangeLog secondSession;
+    LogSession(secondSession, 60, 120);
+    EXPECT_EQ(LogText(), expected);
+}
+
 }  // namespace
 }  // namespace monitor_test

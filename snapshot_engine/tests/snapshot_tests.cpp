@@ -232,6 +232,29 @@ TEST_F(SnapshotTest, RemovingTheLastComponentDeletesTheCatalogueAndAnEmptyDirect
     }
 }
 
+// A removal frees a list position that the next component takes: each ID must still
+// name its own component, and an ID listed twice the first of them.
+TEST_F(SnapshotTest, ComponentsAreFoundByIDAfterRemovalsAndAdditions) {
+    WriteCatalogue({5, 6, 8});
+    CSnapshot snapshot(kDataDir);
+    snapshot.SetLocation(kLocation);
+    ASSERT_EQ(snapshot.ReadComponents(), 1);
+    CSnapshotComponent* firstFive = snapshot.GetComponent(5);
+    ASSERT_NE(firstFive, nullptr);
+    ASSERT_EQ(snapshot.RemoveComponent(6), 1);
+    ASSERT_NE(snapshot.AddComponent(9, COMP_TYPE_INI), nullptr);
+    CSnapshotComponent* secondFive = snapshot.AddComponent(5, COMP_TYPE_INI);
+    ASSERT_NE(secondFive, nullptr);
+    EXPECT_EQ(snapshot.GetComponent(6), nullptr);
+    for (DWORD id : {5u, 8u, 9u}) {
+        ASSERT_NE(snapshot.GetComponent(id), nullptr) << id;
+        EXPECT_EQ(snapshot.GetComponent(id)->GetObjectID(), id);
+    }
+    EXPECT_EQ(snapshot.GetComponent(5), firstFive);
+    ASSERT_EQ(snapshot.RemoveComponent(5), 1);
+    EXPECT_EQ(snapshot.GetComponent(5), secondFive);
+}
+
 TEST_F(SnapshotTest, RemovalFailuresLeaveTheCatalogueAsItIs) {
     CSnapshot snapshot(kDataDir);
     Fill(snapshot, {5, 6});
