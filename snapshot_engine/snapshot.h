@@ -6,6 +6,7 @@
 // those returning int answer non-zero for success, those returning a component answer
 // none on failure. The snapshot owns the components in its list.
 #pragma once
+#include <memory>
 #include <unordered_map>
 
 #include <win32/types.h>
@@ -69,8 +70,10 @@ public:
     // A new empty component of the type, appended to the list with the ID.
     CSnapshotComponent* AddComponent(DWORD dwObjectID, WORD wObjectType);
     // Takes the component out of the list and its record out of the catalogue, which is
-    // deleted with its last record. The component's backup file is not touched.
-    int RemoveComponent(DWORD dwObjectID);
+    // deleted with its last record. The component's backup file is not touched. With
+    // pDetached the component is handed over instead of destroyed, so that its backup
+    // can be released once no record names it.
+    int RemoveComponent(DWORD dwObjectID, std::unique_ptr<CSnapshotComponent>* pDetached = nullptr);
     CSnapshotComponent* GetFirst(DWORD& dwPosition);
     CSnapshotComponent* GetNext(DWORD& dwPosition);
     CSnapshotComponent* GetComponent(DWORD dwObjectID);

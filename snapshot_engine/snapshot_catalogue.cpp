@@ -118,11 +118,15 @@ int CSnapshot::UpdateComponent(DWORD dwObjectID) {
     return StoreComponent(catalogue, pComponent);
 }
 
-int CSnapshot::RemoveComponent(DWORD dwObjectID) {
+int CSnapshot::RemoveComponent(DWORD dwObjectID, std::unique_ptr<CSnapshotComponent>* pDetached) {
     m_dwErrorCode = 0;
     DWORD dwPos = FindPosition(dwObjectID);
     if (!dwPos) return 0;
-    delete reinterpret_cast<CSnapshotComponent*>(m_componentList.GetAt(dwPos));
+    auto* pComponent = reinterpret_cast<CSnapshotComponent*>(m_componentList.GetAt(dwPos));
+    if (pDetached)
+        pDetached->reset(pComponent);
+    else
+        delete pComponent;
     m_componentList.RemoveAt(dwPos, 0);
     IndexComponents();
 

@@ -1,6 +1,7 @@
 // Deleting snapshots: virtually (file components gone, the record hidden) while later
 // members of the group still build on its registry component, physically once the whole
 // group is hidden; and the roll-out of the oldest snapshot beyond the number kept.
+#include <memory>
 #include <vector>
 
 #include <win32/win32.h>
@@ -19,23 +20,42 @@ int CSnapshotManager::DeleteComponentsOf(CSnapshot* pSnapshot, bool bFileCompone
          pComponent = pSnapshot->GetNext(dwPosition))
         if (!bFileComponentsOnly || pComponent->TypeOfObject() == COMP_RESTORES_ITSELF)
             ids.push_back(pComponent->GetObjectID());
-    for (DWORD dwObjectID : ids) {
-        // A backup that is already gone must not keep its record in the catalogue, so
-        // the record goes whatever the release answers.
-        ReleaseBackup(pSnapshot, pSnapshot->GetComponent(dwObjectID));
-        pSnapshot->RemoveComponent(dwObjectID);
+    int nResult = 1;
+    for (DWORD dwObjectID : ids)
+        if (!DeleteComponent(pSnapshot, dwObjectID)) nResult = 0;
+    return nResult;
+}
+
+int CSnapshotManager::DeleteComponent(CSnapshot* pSnapshot, DWORD dwObjectID) {
+    CSnapshotComponent* pComponent = pSnapshot->GetComponent(dwObjectID);
+    WORD wUsers = 0;
+    // A backup that other snapshots still use gets their number before the record goes:
+    // counted afresh from their catalogues, it is right again when a delete cut short is
+    // run again. The registry's backups are never shared.
+    const bool bCounted =
+        pComponent->TypeOfObject() == COMP_RESTORES_ITSELF && CountOtherBackupUsers(pSnapshot, pComponent, wUsers);
+    const bool bShared = bCounted && wUsers > 0;
+    if (bShared && !pComponent->SetBackupUsers(wUsers) && !IsNothingToRelease(pComponent->GetErrorCode())) {
+        SetErrorCode(pComponent->GetErrorCode());
+        return 0;
+    }
+    // A backup that goes, goes after its record, so that no record names it once gone.
+    std::unique_ptr<CSnapshotComponent> pRemoved;
+    if (!pSnapshot->RemoveComponent(dwObjectID, &pRemoved)) {
+        SetErrorCode(pSnapshot->GetErrorCode());
+        return 0;
+    }
+    // Without the other users' number only the one share can be given up.
+    if (!bShared && !(bCounted ? pRemoved->SetBackupUsers(0) : pRemoved->Delete()) &&
+        !IsNothingToRelease(pRemoved->GetErrorCode())) {
+        SetErrorCode(pRemoved->GetErrorCode());
+        return 0;
     }
     return 1;
 }
 
-void CSnapshotManager::ReleaseBackup(CSnapshot* pSnapshot, CSnapshotComponent* pComponent) {
-    WORD wUsers = 0;
-    // The registry's backups are never shared; and without the other users' number only
-    // the one share can be given up.
-    if (pComponent->TypeOfObject() == COMP_RESTORES_ITSELF && CountOtherBackupUsers(pSnapshot, pComponent, wUsers))
-        pComponent->SetBackupUsers(wUsers);
-    else
-        pComponent->Delete();
+bool CSnapshotManager::IsNothingToRelease(DWORD dwComponentError) {
+    return dwComponentError == COMP_ERROR_NOT_BACKED_UP || dwComponentError == COMP_ERROR_NO_BACKUP_FILE;
 }
 
 bool CSnapshotManager::CountOtherBackupUsers(const CSnapshot* pSnapshot, CSnapshotComponent* pComponent, WORD& wUsers) {
@@ -71,8 +91,7 @@ int CSnapshotManager::DeleteSnapshotVirtually(CSnapshot* pSnapshot) {
 }
 
 int CSnapshotManager::DeleteSnapshot(CSnapshot* pSnapshot) {
-    if (!BeginWithComponents(pSnapshot)) return 0;
-    DeleteComponentsOf(pSnapshot, true);
+    if (!BeginWithComponents(pSnapshot) || !DeleteComponentsOf(pSnapshot, true)) return 0;
     if (!DeleteSnapshotVirtually(pSnapshot)) return 0;
     if (IsAllSnapshotsAlreadyDeleted(pSnapshot)) PhysicallyRemoveSnapshots(pSnapshot);
     return 1;

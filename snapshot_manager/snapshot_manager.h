@@ -197,12 +197,16 @@ private:
     // Reads the record of dwObjectID, lets change alter it and writes it back.
     int UpdateRecord(DWORD dwObjectID, const std::function<void(tagSNAPSHOTINFO&)>& change);
     // Deletes the backups of the snapshot's components and takes them out of its
-    // catalogue: all of them, or only those that restore themselves.
+    // catalogue: all of them, or only those that restore themselves. 0 when a record or
+    // a backup could not be changed; the others are still done.
     int DeleteComponentsOf(CSnapshot* pSnapshot, bool bFileComponentsOnly);
-    // Gives up the component's share of its backup file. A file component's backup keeps
-    // the number of other snapshots' catalogue records that still name it, so that a
-    // delete cut short and run again never gives a share up twice.
-    void ReleaseBackup(CSnapshot* pSnapshot, CSnapshotComponent* pComponent);
+    // Takes the component out of the catalogue and gives up its share of its backup
+    // file. A file component's backup keeps the number of other snapshots' catalogue
+    // records that still name it, so that a delete cut short and run again never gives
+    // a share up twice.
+    int DeleteComponent(CSnapshot* pSnapshot, DWORD dwObjectID);
+    // Nothing backed up, or a backup already gone, leaves nothing to give up.
+    static bool IsNothingToRelease(DWORD dwComponentError);
     // How many components of the other listed snapshots use the file component's backup;
     // false when a catalogue could not be read whole.
     bool CountOtherBackupUsers(const CSnapshot* pSnapshot, CSnapshotComponent* pComponent, WORD& wUsers);

@@ -34,6 +34,7 @@ ScopedCut::ScopedCut(const CutPoint& cut) {
     setenv("W95_CUT_PATH", cut.path.c_str(), 1);
     setenv("W95_CUT_PROGRAM", cut.program.c_str(), 1);
     setenv("W95_CUT_LOG", m_log.c_str(), 1);
+    setenv("W95_CUT_FAIL", cut.mode == CutMode::kNoSpace ? "ENOSPC" : cut.mode == CutMode::kIoError ? "EIO" : "", 1);
     m_hadPreload = Saved("LD_PRELOAD", m_savedPreload);
     std::string shim = TestMachine::BuildDir() + "/testing/libw95_cut.so";
     setenv("LD_PRELOAD", (m_hadPreload ? shim + ":" + m_savedPreload : shim).c_str(), 1);
@@ -44,7 +45,8 @@ ScopedCut::ScopedCut(const CutPoint& cut) {
 }
 
 ScopedCut::~ScopedCut() {
-    for (const char* name : {"W95_CUT_OP", "W95_CUT_AT", "W95_CUT_PATH", "W95_CUT_PROGRAM", "W95_CUT_LOG"})
+    for (const char* name :
+         {"W95_CUT_OP", "W95_CUT_AT", "W95_CUT_PATH", "W95_CUT_PROGRAM", "W95_CUT_LOG", "W95_CUT_FAIL"})
         unsetenv(name);
     SetOrClear("LD_PRELOAD", m_hadPreload, m_savedPreload);
     SetOrClear("ASAN_OPTIONS", m_hadAsanOptions, m_savedAsanOptions);
