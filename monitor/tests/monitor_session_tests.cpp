@@ -162,8 +162,15 @@ TEST_F(MonitorSessionTest, SnapshotsTakenWhileTheMonitorLogsKeepEveryChangeOnce)
         ++takes;
     }
     writer.join();
-    // Each change is a key record and a value record.
-    ASSERT_TRUE(WaitForRecords(2 * kChanges)) << Journal();
+    // A last change once no take runs: when it is logged, so is every change before it,
+    // whichever take took the log that holds them.
+    SetStringValue("Software\\Busy", "Done", "set");
+    ASSERT_TRUE(w95::WaitFor([] {
+        const std::vector<std::string> records = Records();
+        return std::any_of(records.begin(), records.end(), [](const std::string& record) {
+            return record.rfind("CV ", 0) == 0 && record.substr(record.rfind(' ') + 1) == "Done";
+        });
+    })) << Journal();
     ASSERT_EQ(W95("shutdown").exitCode, 0) << Journal();
 
     std::map<std::string, int> stored;

@@ -40,6 +40,9 @@ struct Outcome {
     std::string result;                              // what the whole run left (Result)
 };
 
+// The operations swept, one test each.
+constexpr int kOperations = 6;
+
 struct Tally {
     int points = 0;
     int consistent = 0;
@@ -70,8 +73,6 @@ protected:
 
     std::string ImportFile() const { return Root() + "/sweep.reg"; }
 
-    // The operations swept, one test each.
-    static constexpr int kOperations = 6;
     Operation OperationOf(int index) const {
         const Operation operations[kOperations] = {
             {"take", "TIMELOOM", {"take"}},
@@ -335,7 +336,7 @@ TEST_P(TimeloomCutSweepTest, EveryCutLeavesAWholeStateAndEveryFailedCallIsReport
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOperation, TimeloomCutSweepTest, ::testing::Range(0, TimeloomCutSweepTest::kOperations));
+INSTANTIATE_TEST_SUITE_P(EveryOperation, TimeloomCutSweepTest, ::testing::Range(0, kOperations));
 
 }  // namespace
 }  // namespace timeloom_test
