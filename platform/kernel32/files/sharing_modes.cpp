@@ -35,16 +35,6 @@ OpenTable& TableOf(SharedRegion& region) {
     return *static_cast<OpenTable*>(region.Data());
 }
 
-const session::ProcessIdentity& Self() {
-    static thread_local session::ProcessIdentity self;
-    if (self.pid != getpid()) self = session::CurrentProcessIdentity();
-    return self;
-}
-
-bool IsSelf(const session::ProcessIdentity& process) {
-    return process.pid == Self().pid && process.startTime == Self().startTime;
-}
-
 bool Refuses(uint32_t uses, DWORD share, const OpenEntry& open) {
     auto refused = [](uint32_t use, DWORD lets) {
         return ((use & kFileRead) && !(lets & FILE_SHARE_READ)) || ((use & kFileWrite) && !(lets & FILE_SHARE_WRITE)) ||
@@ -58,7 +48,7 @@ bool Conflicts(OpenTable& table, const struct stat& st, uint32_t uses, DWORD sha
     for (OpenEntry& open : table.opens) {
         if (!open.serial || open.device != st.st_dev || open.inode != st.st_ino || !Refuses(uses, share, open))
             continue;
-        if (IsSelf(open.process) || session::IsAlive(open.process)) return true;
+        if (session::IsCurrentProcess(open.process) || session::IsAlive(open.process)) return true;
         open = {};
     }
     return false;
@@ -68,7 +58,7 @@ OpenEntry* FreeEntry(OpenTable& table) {
     for (OpenEntry& open : table.opens)
         if (!open.serial) return &open;
     for (OpenEntry& open : table.opens)
-        if (!IsSelf(open.process) && !session::IsAlive(open.process)) open = {};
+        if (!session::IsCurrentProcess(open.process) && !session::IsAlive(open.process)) open = {};
     for (OpenEntry& open : table.opens)
         if (!open.serial) return &open;
     return nullptr;
@@ -93,8 +83,12 @@ std::unique_ptr<SharedOpen> SharedOpen::Enter(const struct stat& st, uint32_t us
         error = ERROR_TOO_MANY_OPEN_FILES;
         return nullptr;
     }
-    *entry = {
-        ++table.lastSerial, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), Self(), uses, share};
+    *entry = {++table.lastSerial,
+              static_cast<uint64_t>(st.st_dev),
+              static_cast<uint64_t>(st.st_ino),
+              session::CachedProcessIdentity(),
+              uses,
+              share};
     error = ERROR_SUCCESS;
     return std::unique_ptr<SharedOpen>(
         new SharedOpen(*region, static_cast<uint32_t>(entry - table.opens), entry->serial));

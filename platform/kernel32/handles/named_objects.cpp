@@ -34,16 +34,6 @@ Table& TableOf(const SharedRegion& region) {
     return *static_cast<Table*>(region.Data());
 }
 
-const session::ProcessIdentity& Self() {
-    static thread_local session::ProcessIdentity self;
-    if (self.pid != getpid()) self = session::CurrentProcessIdentity();
-    return self;
-}
-
-bool IsSelf(const session::ProcessIdentity& process) {
-    return process.pid == Self().pid && process.startTime == Self().startTime;
-}
-
 // This process's objects by slot, so that a second handle shares the first's object.
 struct LocalObject {
     std::weak_ptr<KernelObject> object;
@@ -97,7 +87,7 @@ void LetGoOfTheDead(SharedRegion& region, uint32_t index) {
     Table& table = TableOf(region);
     for (Holder& holder : table.holders)
         if (holder.slotPlusOne && (index == kMaxObjects || holder.slotPlusOne == index + 1) &&
-            !IsSelf(holder.process) && !session::IsAlive(holder.process))
+            !session::IsCurrentProcess(holder.process) && !session::IsAlive(holder.process))
             holder = {};
     for (uint32_t i = 0; i < kMaxObjects; ++i)
         if ((index == kMaxObjects || i == index) && table.slots[i].kind != NamedKind::None && !IsHeld(table, i))
@@ -109,7 +99,7 @@ bool AddHolder(SharedRegion& region, uint32_t index) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (Holder& holder : table.holders) {
             if (holder.slotPlusOne) continue;
-            holder = {index + 1, Self()};
+            holder = {index + 1, session::CachedProcessIdentity()};
             return true;
         }
         LetGoOfTheDead(region, kMaxObjects);
@@ -149,7 +139,7 @@ NamedObjectReference::~NamedObjectReference() {
     SharedRegionLock lock(region);
     Table& table = TableOf(region);
     for (Holder& holder : table.holders) {
-        if (holder.slotPlusOne == index + 1 && IsSelf(holder.process)) {
+        if (holder.slotPlusOne == index + 1 && session::IsCurrentProcess(holder.process)) {
             holder = {};
             break;
         }

@@ -42,4 +42,15 @@ bool IsAlive(const ProcessIdentity& process) {
     return IdentifyProcess(process.pid, now) && now.startTime == process.startTime;
 }
 
+const ProcessIdentity& CachedProcessIdentity() {
+    static thread_local ProcessIdentity self;
+    if (self.pid != getpid()) self = CurrentProcessIdentity();
+    return self;
+}
+
+bool IsCurrentProcess(const ProcessIdentity& process) {
+    const ProcessIdentity& self = CachedProcessIdentity();
+    return process.pid == self.pid && process.startTime == self.startTime;
+}
+
 }  // namespace w95::session

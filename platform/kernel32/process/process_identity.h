@@ -19,4 +19,9 @@ ProcessIdentity CurrentProcessIdentity();
 // True while the very process named runs (not a zombie, not a later one with its pid).
 bool IsAlive(const ProcessIdentity& process);
 
+// This process's identity, read once per process (a forked child reads its own).
+const ProcessIdentity& CachedProcessIdentity();
+// True when `process` is this very process.
+bool IsCurrentProcess(const ProcessIdentity& process);
+
 }  // namespace w95::session
