@@ -3,6 +3,7 @@
 // sees as many records as the file counts.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <string>
 #include <vector>
 
 #include "ControlObjectManager.h"
@@ -33,11 +34,20 @@ void ExerciseRecords(const char* fileName, const std::vector<BYTE>& contents) {
     if (!file.Open(CFileManager::MODE_READWRITE)) return;
 
     DWORD total = file.GetTotalRecords();
-    FUZZ_CHECK(total == contents.size() / sizeof(Record));
     std::vector<Record> records;
     Record record;
     DWORD position = 0;
     CFileManager& plainFile = file;
+    if (file.GetErrorCode() == ERROR_FILE_CORRUPT) {
+        // A damaged file is neither read nor written over.
+        FUZZ_CHECK(total == 0);
+        FUZZ_CHECK(!plainFile.GetFirst(&record, sizeof record, &position));
+        FUZZ_CHECK(!file.Remove(0));
+        FUZZ_CHECK(w95::fuzz::ReadMachineFile(path.c_str()) ==
+                   std::string(reinterpret_cast<const char*>(contents.data()), contents.size()));
+        return;
+    }
+    FUZZ_CHECK(total == contents.size() / sizeof(Record));
     for (int found = plainFile.GetFirst(&record, sizeof record, &position); found;
          found = plainFile.GetNext(&record, sizeof record, &position))
         records.push_back(record);
